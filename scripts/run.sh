@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Builds the game and starts it from its game folder.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/deps.sh
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DVEXLAN_TESTS=OFF -DVEXLAN_BENCH=OFF >/dev/null
+cmake --build build --target vexlan
+cd build/game
+exec ./vexlan
