@@ -1,0 +1,46 @@
+// Sounds, looping songs and channels, mixed by our own mixer on SDL's audio
+// device. With no device (a server, a container, a headless run) everything
+// works the same and is silent; headless runs advance the mixer with the
+// virtual clock, so "is playing" is deterministic.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace plat {
+
+struct Sound;  // decoded effect or streamed song
+using SoundPtr = std::shared_ptr<Sound>;
+
+enum SoundFlags { SOUND_LOOP = 1 };
+
+// WAV effects are decoded at load; ".ogg" files are Ogg Vorbis songs, streamed.
+// Returns null when the file cannot be read.
+SoundPtr LoadSound(const std::string& path, int flags = 0);
+// Length in milliseconds (songs: one pass of the loop).
+int SoundLength(const Sound* sound);
+
+// A channel is a handle. A channel that has finished (or never played) may be
+// handed out again by a later allocation; its old handle then reads as not
+// playing, and stop, pause, resume and volume on it do nothing. Playing on an
+// old handle returns a new one: keep the handle PlaySound returns.
+using Channel = uint32_t;
+constexpr Channel NoChannel = 0;
+
+Channel AllocChannel();
+// Plays on `channel` (stopping what it played), or on a fresh channel when it
+// is NoChannel or no longer ours. Volume 1 unless set afterwards.
+Channel PlaySound(const Sound* sound, Channel channel = NoChannel);
+void StopChannel(Channel channel);
+void PauseChannel(Channel channel);
+void ResumeChannel(Channel channel);
+void SetChannelVolume(Channel channel, float volume);  // 0..1
+bool ChannelPlaying(Channel channel);                  // paused counts as playing
+
+// Diagnostics for tests: channels allocated since start, channels sounding now.
+int ChannelsAllocated();
+int ChannelsSounding();
+bool AudioDeviceOpen();
+
+}  // namespace plat

@@ -1,0 +1,416 @@
+// The window, the back buffer and frame pacing. The game draws into a back
+// buffer of its own screen size (a render target of the OpenGL renderer, or
+// our software surface); Flip scales it into the window, letter-boxed in full
+// screen, so read-backs see exactly the game's screen in every mode.
+#include <time.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "gfx_internal.h"
+#include "input.h"
+#include "internal.h"
+#include "system.h"
+
+namespace plat {
+
+using gfx::screen;
+
+namespace {
+
+Options options;
+std::string caption;
+bool pointerShown = true;
+int clsR = 0, clsG = 0, clsB = 0;
+Pixmap lastFrame;
+int targetScaleMode = -1;
+// OpenGL's glFinish, found when the OpenGL renderer is in use.
+using GlFinish = void (*)();
+GlFinish finishGl = nullptr;
+
+// ---- Frame pacing ----------------------------------------------------------------------
+
+constexpr int64_t kSecond = 1000000000;
+constexpr int kFramesPerSecond = 60;
+// The limiter sleeps to this much before its deadline and spins the rest:
+// the sleep alone may wake a little late.
+constexpr int64_t kSpinNs = 1000000;
+// Vsync is trusted only while presents wait for a display of about 60 Hz:
+// checked over windows of this many presents, a window fails when more than
+// a few presents come back early (drivers may queue a frame or two ahead) or
+// when the average is above 61.7 Hz (a throttled present that is no display's).
+constexpr int kVsyncWindow = 30;
+constexpr float kFastPresentMs = 12.0f;
+constexpr int kVsyncFastAllowed = 10;
+constexpr float kVsyncMinMeanMs = 16.2f;
+constexpr int kRing = 600;
+
+enum class Pacing { Headless, Vsync, Limiter };
+
+struct Pacer {
+  Pacing mode = Pacing::Limiter;
+  int64_t base = 0;  // the limiter's deadlines are base + n / 60 s
+  int64_t frame = 0;
+  int64_t lastPresent = 0;
+  int vsyncChecked = 0, vsyncFast = 0, vsyncWindows = 0;
+  float vsyncSum = 0;
+  float intervals[kRing] = {};
+  int count = 0, head = 0;
+};
+Pacer pacer;
+
+int64_t NowNs() {
+  timespec ts;
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<int64_t>(ts.tv_sec) * kSecond + ts.tv_nsec;
+}
+
+void SleepUntil(int64_t deadline) {
+  int64_t wake = deadline - kSpinNs;
+  if (NowNs() < wake) {
+    timespec ts;
+    ts.tv_sec = static_cast<time_t>(wake / kSecond);
+    ts.tv_nsec = static_cast<long>(wake % kSecond);
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &ts, nullptr) == EINTR) {
+    }
+  }
+  while (NowNs() < deadline) {
+  }
+}
+
+void ResetPacer(Pacing mode) {
+  pacer = Pacer();
+  pacer.mode = mode;
+  pacer.base = NowNs();
+}
+
+// Waits for the limiter's next deadline. Deadlines advance by exactly 1/60 s
+// so a slightly late frame is made up by the next ones; a run more than a
+// couple of frames behind starts afresh rather than racing to catch up.
+void WaitForDeadline() {
+  ++pacer.frame;
+  int64_t deadline = pacer.base + pacer.frame * kSecond / kFramesPerSecond;
+  int64_t now = NowNs();
+  if (now > deadline + 2 * kSecond / kFramesPerSecond) {
+    pacer.base = now;
+    pacer.frame = 0;
+    return;
+  }
+  SleepUntil(deadline);
+}
+
+void RecordPresent() {
+  int64_t now = NowNs();
+  if (pacer.lastPresent != 0) {
+    float ms = static_cast<float>(now - pacer.lastPresent) / 1e6f;
+    pacer.intervals[pacer.head] = ms;
+    pacer.head = (pacer.head + 1) % kRing;
+    if (pacer.count < kRing) ++pacer.count;
+    if (pacer.mode == Pacing::Vsync) {
+      if (ms < kFastPresentMs) ++pacer.vsyncFast;
+      pacer.vsyncSum += ms;
+      if (++pacer.vsyncChecked == kVsyncWindow) {
+        // The first window's average may hold a warm-up: only early presents count.
+        bool blocks =
+            pacer.vsyncFast <= kVsyncFastAllowed &&
+            (pacer.vsyncWindows++ == 0 || pacer.vsyncSum / kVsyncWindow >= kVsyncMinMeanMs);
+        if (!blocks) {
+          // Presents do not follow a 60 Hz display: pace ourselves.
+          SDL_RenderSetVSync(screen.renderer, 0);
+          pacer.mode = Pacing::Limiter;
+          pacer.base = now;
+          pacer.frame = 0;
+        }
+        pacer.vsyncChecked = pacer.vsyncFast = 0;
+        pacer.vsyncSum = 0;
+      }
+    }
+  }
+  pacer.lastPresent = now;
+}
+
+// ---- Renderer --------------------------------------------------------------------------
+
+SDL_Renderer* CreateNamedRenderer(SDL_Window* window, const char* name, bool vsync) {
+  int index = -1;
+  for (int i = 0; i < SDL_GetNumRenderDrivers(); ++i) {
+    SDL_RendererInfo info;
+    if (SDL_GetRenderDriverInfo(i, &info) == 0 && std::strcmp(info.name, name) == 0) index = i;
+  }
+  if (index < 0) return nullptr;
+  // Naming a driver turns SDL's batching off unless asked for.
+  SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
+  Uint32 flags = SDL_RENDERER_TARGETTEXTURE | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+  return SDL_CreateRenderer(window, index, flags);
+}
+
+// Vsync paces only a display that runs at 60 Hz.
+bool DisplayAt60Hz(SDL_Window* window) {
+  SDL_DisplayMode mode;
+  int display = SDL_GetWindowDisplayIndex(window);
+  if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0) return false;
+  return mode.refresh_rate >= 59 && mode.refresh_rate <= 61;
+}
+
+// GPU: an OpenGL window and renderer drawing into a target texture.
+// Otherwise (no OpenGL, or not wanted): our software back buffer, uploaded
+// each frame to a texture of SDL's software renderer on a plain window.
+bool OpenWindowed(int width, int height, bool fullScreen, bool& vsync) {
+  Uint32 flags = fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0;
+  const int pos = SDL_WINDOWPOS_UNDEFINED;
+  vsync = false;
+  if (!options.softwareRenderer) {
+    screen.window =
+        SDL_CreateWindow(caption.c_str(), pos, pos, width, height, flags | SDL_WINDOW_OPENGL);
+    if (screen.window) {
+      vsync = options.vsyncOff == 0 && DisplayAt60Hz(screen.window);
+      screen.renderer = CreateNamedRenderer(screen.window, "opengl", vsync);
+      if (screen.renderer) {
+        finishGl = reinterpret_cast<GlFinish>(SDL_GL_GetProcAddress("glFinish"));
+        screen.target = SDL_CreateTexture(screen.renderer, SDL_PIXELFORMAT_ARGB8888,
+                                          SDL_TEXTUREACCESS_TARGET, width, height);
+        return screen.target && SDL_SetRenderTarget(screen.renderer, screen.target) == 0;
+      }
+      SDL_DestroyWindow(screen.window);
+      screen.window = nullptr;
+    }
+  }
+  vsync = false;
+  screen.window = SDL_CreateWindow(caption.c_str(), pos, pos, width, height, flags);
+  if (!screen.window) return false;
+  screen.renderer = CreateNamedRenderer(screen.window, "software", false);
+  if (!screen.renderer) return false;
+  screen.surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+  screen.target = SDL_CreateTexture(screen.renderer, SDL_PIXELFORMAT_ARGB8888,
+                                    SDL_TEXTUREACCESS_STREAMING, width, height);
+  return screen.surface && screen.target;
+}
+
+bool OpenHeadless(int width, int height) {
+  screen.surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+  return screen.surface != nullptr;
+}
+
+// Reads a screen rectangle into `dst` (row stride in words); what lies off
+// the screen is left as it is. Returns false when nothing could be read.
+bool ReadScreen(int x, int y, int w, int h, uint32_t* dst, int strideWords) {
+  if (screen.width <= 0) return false;
+  int x0 = std::max(x, 0), y0 = std::max(y, 0);
+  int x1 = std::min(x + w, screen.width), y1 = std::min(y + h, screen.height);
+  if (x0 >= x1 || y0 >= y1) return true;
+  SDL_Rect rect = {x0, y0, x1 - x0, y1 - y0};
+  uint32_t* at = dst + static_cast<size_t>(y0 - y) * strideWords + (x0 - x);
+  if (gfx::Software()) {
+    const uint8_t* pixels = static_cast<const uint8_t*>(screen.surface->pixels);
+    for (int row = 0; row < rect.h; ++row) {
+      const uint8_t* from =
+          pixels + static_cast<size_t>(rect.y + row) * screen.surface->pitch + rect.x * 4;
+      std::memcpy(at + static_cast<size_t>(row) * strideWords, from, rect.w * 4);
+    }
+  } else if (SDL_RenderReadPixels(screen.renderer, &rect, SDL_PIXELFORMAT_ARGB8888, at,
+                                  strideWords * 4) != 0) {
+    return false;
+  }
+  // The back buffer has no alpha of its own: what is read is opaque.
+  for (int row = 0; row < rect.h; ++row) {
+    uint32_t* p = at + static_cast<size_t>(row) * strideWords;
+    for (int col = 0; col < rect.w; ++col) p[col] |= 0xFF000000u;
+  }
+  return true;
+}
+
+void PresentToWindow() {
+  SDL_Renderer* r = screen.renderer;
+  if (gfx::Software()) {
+    SDL_UpdateTexture(screen.target, nullptr, screen.surface->pixels, screen.surface->pitch);
+  } else {
+    SDL_SetRenderTarget(r, nullptr);
+  }
+  SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+  SDL_RenderClear(r);
+  int ow = 0, oh = 0;
+  SDL_GetRendererOutputSize(r, &ow, &oh);
+  // Largest whole picture that fits, centred: letter-boxed in full screen,
+  // one to one in a window of the screen's size.
+  float scale =
+      std::min(static_cast<float>(ow) / screen.width, static_cast<float>(oh) / screen.height);
+  int dw = static_cast<int>(std::lround(screen.width * scale));
+  int dh = static_cast<int>(std::lround(screen.height * scale));
+  SDL_Rect dst = {(ow - dw) / 2, (oh - dh) / 2, dw, dh};
+  bool whole =
+      dw % screen.width == 0 && dh % screen.height == 0 && dw / screen.width == dh / screen.height;
+  // Smooth scaling is the GPU's to give; SDL's software one costs a frame.
+  int scaleMode = whole || gfx::Software() ? SDL_ScaleModeNearest : SDL_ScaleModeLinear;
+  if (scaleMode != targetScaleMode) {
+    SDL_SetTextureScaleMode(screen.target, static_cast<SDL_ScaleMode>(scaleMode));
+    targetScaleMode = scaleMode;
+  }
+  SDL_RenderCopy(r, screen.target, nullptr, &dst);
+  if (pacer.mode == Pacing::Limiter) {
+    // Finish the frame's drawing first, so the wait absorbs its cost and the
+    // present after the deadline is only the swap.
+    SDL_RenderFlush(r);
+    if (finishGl) finishGl();
+    WaitForDeadline();
+  }
+  SDL_RenderPresent(r);
+  RecordPresent();
+  if (!gfx::Software()) SDL_SetRenderTarget(r, screen.target);
+}
+
+}  // namespace
+
+// ---- Window ----------------------------------------------------------------------------
+
+void SetCaption(const std::string& text) {
+  caption = text;
+  if (screen.window) SDL_SetWindowTitle(screen.window, caption.c_str());
+}
+
+void gfx::CloseGraphics() {
+  if (screen.target) SDL_DestroyTexture(screen.target);
+  if (screen.renderer) SDL_DestroyRenderer(screen.renderer);
+  if (screen.window) SDL_DestroyWindow(screen.window);
+  if (screen.surface) SDL_FreeSurface(screen.surface);
+  uint32_t generation = screen.generation + 1;
+  screen = gfx::Screen();
+  screen.generation = generation;
+  finishGl = nullptr;
+  targetScaleMode = -1;
+}
+
+bool OpenGraphics(int width, int height, bool fullScreen) {
+  gfx::CloseGraphics();
+  if (width <= 0 || height <= 0) return false;
+  bool vsync = false;
+  bool ok = options.headless ? OpenHeadless(width, height)
+                             : OpenWindowed(width, height, fullScreen, vsync);
+  if (!ok) {
+    gfx::CloseGraphics();
+    return false;
+  }
+  // The back buffer's own alpha never reaches the window.
+  if (screen.target) SDL_SetTextureBlendMode(screen.target, SDL_BLENDMODE_NONE);
+  screen.width = width;
+  screen.height = height;
+  SDL_RendererInfo info;
+  if (screen.renderer && SDL_GetRendererInfo(screen.renderer, &info) == 0) {
+    // Some drivers report 0 x 0: no limit known.
+    screen.maxTextureW = info.max_texture_width;
+    screen.maxTextureH = info.max_texture_height;
+  }
+  gfx::SoftReserve(width);
+  lastFrame.Resize(width, height);
+  lastFrame.hasAlpha = false;
+  ResetPacer(options.headless ? Pacing::Headless : (vsync ? Pacing::Vsync : Pacing::Limiter));
+  if (screen.window) SDL_ShowCursor(pointerShown ? SDL_ENABLE : SDL_DISABLE);
+  Cls();
+  return true;
+}
+
+bool GraphicsOpen() {
+  return screen.width > 0;
+}
+int GraphicsWidth() {
+  return screen.width;
+}
+int GraphicsHeight() {
+  return screen.height;
+}
+
+void ShowPointer(bool show) {
+  pointerShown = show;
+  if (screen.window) SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
+}
+
+void Flip() {
+  if (options.headless) {
+    // Headless frames are never shown; a copy is kept for the tests, and the
+    // virtual clock stands in for the display.
+    ReadScreen(0, 0, screen.width, screen.height, lastFrame.pixels.data(), screen.width);
+    AdvanceVirtualClock(1000.0 / kFramesPerSecond);
+  } else if (screen.renderer) {
+    PresentToWindow();
+  }
+  PumpEvents();
+}
+
+void Cls() {
+  if (gfx::Software()) {
+    SDL_FillRect(screen.surface, nullptr,
+                 0xFF000000u | static_cast<uint32_t>(clsR) << 16 | clsG << 8 | clsB);
+    return;
+  }
+  if (!screen.renderer) return;
+  SDL_SetRenderDrawColor(screen.renderer, static_cast<Uint8>(clsR), static_cast<Uint8>(clsG),
+                         static_cast<Uint8>(clsB), 255);
+  SDL_RenderClear(screen.renderer);
+}
+
+void SetClsColor(int r, int g, int b) {
+  auto clamp = [](int v) { return v < 0 ? 0 : (v > 255 ? 255 : v); };
+  clsR = clamp(r);
+  clsG = clamp(g);
+  clsB = clamp(b);
+}
+
+std::string RendererName() {
+  // Headless frames are drawn by our own software rasteriser alone.
+  if (gfx::Software() && !screen.renderer) return "software";
+  SDL_RendererInfo info;
+  if (!screen.renderer || SDL_GetRendererInfo(screen.renderer, &info) != 0) return "";
+  return info.name;
+}
+
+void FrameIntervals(std::vector<float>& out) {
+  out.clear();
+  int start = (pacer.head - pacer.count + kRing) % kRing;
+  for (int i = 0; i < pacer.count; ++i) out.push_back(pacer.intervals[(start + i) % kRing]);
+}
+
+// ---- Read-backs ------------------------------------------------------------------------
+
+void GrabImage(Image& image, int x, int y, int frame) {
+  Pixmap* p = LockImage(image, frame);
+  if (!p) return;
+  // The rectangle where the frame's top-left corner would be drawn unscaled.
+  float ox, oy;
+  GetOrigin(ox, oy);
+  int left = static_cast<int>(x + ox - image.handleX);
+  int top = static_cast<int>(y + oy - image.handleY);
+  p->Resize(image.width, image.height);
+  ReadScreen(left, top, image.width, image.height, p->pixels.data(), image.width);
+}
+
+bool ReadPixels(int x, int y, int w, int h, Pixmap& out) {
+  if (!GraphicsOpen() || w <= 0 || h <= 0) return false;
+  out.Resize(w, h);
+  out.hasAlpha = false;
+  return ReadScreen(x, y, w, h, out.pixels.data(), w);
+}
+
+const Pixmap& LastFrame() {
+  return lastFrame;
+}
+
+// ---- Start and end -----------------------------------------------------------------------
+
+bool detail::GfxInit(const Options& opts) {
+  options = opts;
+  gfx::ResetDrawState();
+  SetClsColor(0, 0, 0);
+  pointerShown = true;
+  ResetPacer(options.headless ? Pacing::Headless : Pacing::Limiter);
+  return true;
+}
+
+void detail::GfxShutdown() {
+  gfx::CloseGraphics();
+  gfx::FontShutdown();
+}
+
+}  // namespace plat

@@ -1,0 +1,340 @@
+// Keyboard in Windows virtual-key numbering, two joystick ports, window events.
+#include <SDL.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "internal.h"
+#include "platform.h"
+
+namespace plat {
+
+namespace {
+
+constexpr int kKeys = 256;
+constexpr int kPorts = 2;
+constexpr int kButtons = 16;
+
+// ---- Scancode -> virtual-key table ------------------------------------------------
+// By key position (scancodes), so the controls sit in the same place whatever
+// the keyboard layout.
+struct KeyTable {
+  std::array<uint8_t, SDL_NUM_SCANCODES> vk{};
+
+  KeyTable() {
+    for (int i = 0; i < 26; ++i) vk[SDL_SCANCODE_A + i] = static_cast<uint8_t>(65 + i);
+    for (int i = 0; i < 9; ++i) vk[SDL_SCANCODE_1 + i] = static_cast<uint8_t>(49 + i);
+    vk[SDL_SCANCODE_0] = 48;
+    for (int i = 0; i < 12; ++i) vk[SDL_SCANCODE_F1 + i] = static_cast<uint8_t>(112 + i);
+    for (int i = 0; i < 12; ++i) vk[SDL_SCANCODE_F13 + i] = static_cast<uint8_t>(124 + i);
+    for (int i = 0; i < 9; ++i) vk[SDL_SCANCODE_KP_1 + i] = static_cast<uint8_t>(97 + i);
+    vk[SDL_SCANCODE_KP_0] = 96;
+    const struct {
+      SDL_Scancode sc;
+      uint8_t vk;
+    } rest[] = {
+        {SDL_SCANCODE_RETURN, 13},        {SDL_SCANCODE_ESCAPE, 27},
+        {SDL_SCANCODE_BACKSPACE, 8},      {SDL_SCANCODE_TAB, 9},
+        {SDL_SCANCODE_SPACE, 32},         {SDL_SCANCODE_MINUS, 189},
+        {SDL_SCANCODE_EQUALS, 187},       {SDL_SCANCODE_LEFTBRACKET, 219},
+        {SDL_SCANCODE_RIGHTBRACKET, 221}, {SDL_SCANCODE_BACKSLASH, 220},
+        {SDL_SCANCODE_NONUSHASH, 220},    {SDL_SCANCODE_SEMICOLON, 186},
+        {SDL_SCANCODE_APOSTROPHE, 222},   {SDL_SCANCODE_GRAVE, 192},
+        {SDL_SCANCODE_COMMA, 188},        {SDL_SCANCODE_PERIOD, 190},
+        {SDL_SCANCODE_SLASH, 191},        {SDL_SCANCODE_NONUSBACKSLASH, 226},
+        {SDL_SCANCODE_CAPSLOCK, 20},      {SDL_SCANCODE_PRINTSCREEN, 44},
+        {SDL_SCANCODE_SCROLLLOCK, 145},   {SDL_SCANCODE_PAUSE, 19},
+        {SDL_SCANCODE_INSERT, 45},        {SDL_SCANCODE_HOME, 36},
+        {SDL_SCANCODE_PAGEUP, 33},        {SDL_SCANCODE_DELETE, 46},
+        {SDL_SCANCODE_END, 35},           {SDL_SCANCODE_PAGEDOWN, 34},
+        {SDL_SCANCODE_RIGHT, 39},         {SDL_SCANCODE_LEFT, 37},
+        {SDL_SCANCODE_DOWN, 40},          {SDL_SCANCODE_UP, 38},
+        {SDL_SCANCODE_NUMLOCKCLEAR, 144}, {SDL_SCANCODE_KP_DIVIDE, 111},
+        {SDL_SCANCODE_KP_MULTIPLY, 106},  {SDL_SCANCODE_KP_MINUS, 109},
+        {SDL_SCANCODE_KP_PLUS, 107},      {SDL_SCANCODE_KP_ENTER, 13},
+        {SDL_SCANCODE_KP_PERIOD, 110},    {SDL_SCANCODE_APPLICATION, 93},
+        {SDL_SCANCODE_HELP, 47},          {SDL_SCANCODE_SELECT, 41},
+        {SDL_SCANCODE_EXECUTE, 43},       {SDL_SCANCODE_MUTE, 173},
+        {SDL_SCANCODE_VOLUMEDOWN, 174},   {SDL_SCANCODE_VOLUMEUP, 175},
+        {SDL_SCANCODE_AUDIONEXT, 176},    {SDL_SCANCODE_AUDIOPREV, 177},
+        {SDL_SCANCODE_AUDIOSTOP, 178},    {SDL_SCANCODE_AUDIOPLAY, 179},
+        {SDL_SCANCODE_SLEEP, 95},         {SDL_SCANCODE_LCTRL, 162},
+        {SDL_SCANCODE_LSHIFT, 160},       {SDL_SCANCODE_LALT, 164},
+        {SDL_SCANCODE_LGUI, 91},          {SDL_SCANCODE_RCTRL, 163},
+        {SDL_SCANCODE_RSHIFT, 161},       {SDL_SCANCODE_RALT, 165},
+        {SDL_SCANCODE_RGUI, 92},
+    };
+    for (const auto& r : rest) vk[r.sc] = r.vk;
+  }
+};
+
+const KeyTable& Keys() {
+  static const KeyTable table;
+  return table;
+}
+
+// ---- State ---------------------------------------------------------------------------
+struct Buttons {
+  bool down[kButtons] = {};
+  int hits[kButtons] = {};
+
+  void Set(int button, bool isDown) {
+    if (button < 0 || button >= kButtons) return;
+    if (isDown && !down[button]) ++hits[button];
+    down[button] = isDown;
+  }
+};
+
+struct Port {
+  SDL_Joystick* device = nullptr;
+  SDL_JoystickID id = -1;
+  // A scripted joystick takes the port over from any device in it.
+  bool sim = false;
+  float simAxis[2] = {0, 0};
+  Buttons buttons;
+
+  bool Empty() const { return !device && !sim; }
+};
+
+struct InputState {
+  bool down[kKeys] = {};
+  int hits[kKeys] = {};
+  bool closeRequested = false;
+  Port ports[kPorts];
+  // Joysticks connected while both ports were taken, in connection order.
+  std::vector<SDL_Joystick*> waiting;
+  bool joystickSubsystem = false;
+};
+InputState in;
+
+void SetKey(int vk, bool isDown) {
+  if (vk < 1 || vk >= kKeys) return;
+  if (isDown && !in.down[vk]) ++in.hits[vk];
+  in.down[vk] = isDown;
+}
+
+int PortOf(SDL_JoystickID id) {
+  for (int p = 0; p < kPorts; ++p) {
+    if (in.ports[p].device && in.ports[p].id == id) return p;
+  }
+  return -1;
+}
+
+bool Known(SDL_JoystickID id) {
+  if (PortOf(id) >= 0) return true;
+  for (SDL_Joystick* j : in.waiting) {
+    if (SDL_JoystickInstanceID(j) == id) return true;
+  }
+  return false;
+}
+
+void Seat(SDL_Joystick* joystick) {
+  for (Port& port : in.ports) {
+    if (port.Empty()) {
+      port.device = joystick;
+      port.id = SDL_JoystickInstanceID(joystick);
+      port.buttons = Buttons{};
+      return;
+    }
+  }
+  in.waiting.push_back(joystick);
+}
+
+void JoystickAdded(int deviceIndex) {
+  // Headless runs take only SDL's virtual joysticks: a test must not see
+  // whatever pad the machine has plugged in.
+  if (!in.joystickSubsystem || (IsHeadless() && !SDL_JoystickIsVirtual(deviceIndex))) return;
+  SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(deviceIndex);
+  if (id < 0 || Known(id)) return;
+  if (SDL_Joystick* joystick = SDL_JoystickOpen(deviceIndex)) Seat(joystick);
+}
+
+void JoystickRemoved(SDL_JoystickID id) {
+  int p = PortOf(id);
+  if (p >= 0) {
+    SDL_JoystickClose(in.ports[p].device);
+    in.ports[p].device = nullptr;
+    in.ports[p].id = -1;
+    if (!in.ports[p].sim) in.ports[p].buttons = Buttons{};
+    // The longest-waiting joystick moves into the freed port.
+    if (in.ports[p].Empty() && !in.waiting.empty()) {
+      SDL_Joystick* next = in.waiting.front();
+      in.waiting.erase(in.waiting.begin());
+      Seat(next);
+    }
+    return;
+  }
+  for (size_t i = 0; i < in.waiting.size(); ++i) {
+    if (SDL_JoystickInstanceID(in.waiting[i]) == id) {
+      SDL_JoystickClose(in.waiting[i]);
+      in.waiting.erase(in.waiting.begin() + static_cast<long>(i));
+      return;
+    }
+  }
+}
+
+void JoystickButton(SDL_JoystickID id, int button, bool isDown) {
+  int p = PortOf(id);
+  if (p >= 0 && !in.ports[p].sim) in.ports[p].buttons.Set(button, isDown);
+}
+
+const Port* PortAt(int port) {
+  if (port < 0 || port >= kPorts || in.ports[port].Empty()) return nullptr;
+  return &in.ports[port];
+}
+
+float Axis(int port, int axis) {
+  const Port* p = PortAt(port);
+  if (!p) return 0;
+  if (p->sim) return p->simAxis[axis];
+  if (axis >= SDL_JoystickNumAxes(p->device)) return 0;
+  // -32768..32767 onto -1..+1 with both ends exact.
+  double v = SDL_JoystickGetAxis(p->device, axis);
+  return static_cast<float>((v + 32768.0) * 2.0 / 65535.0 - 1.0);
+}
+
+void CloseJoysticks() {
+  for (Port& port : in.ports) {
+    if (port.device) SDL_JoystickClose(port.device);
+    port = Port{};
+  }
+  for (SDL_Joystick* j : in.waiting) SDL_JoystickClose(j);
+  in.waiting.clear();
+}
+
+}  // namespace
+
+bool detail::InputInit() {
+  CloseJoysticks();
+  FlushKeys();
+  detail::ClearScheduledKeys();
+  in.closeRequested = false;
+  in.waiting.reserve(8);
+  // Headless runs have no window focus to lose; joystick state must follow
+  // the script all the same.
+  SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, IsHeadless() ? "1" : "0");
+  // Without joysticks the keyboard still works, so this never fails the start.
+  if (!in.joystickSubsystem) in.joystickSubsystem = SDL_InitSubSystem(SDL_INIT_JOYSTICK) == 0;
+  // Joysticks present at start arrive as device-added events on the first pump.
+  return true;
+}
+
+void detail::InputShutdown() {
+  CloseJoysticks();
+  FlushKeys();
+  detail::ClearScheduledKeys();
+  if (in.joystickSubsystem) SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
+  in.joystickSubsystem = false;
+}
+
+bool KeyDown(int vk) {
+  return vk >= 1 && vk < kKeys && in.down[vk];
+}
+
+int KeyHit(int vk) {
+  if (vk < 1 || vk >= kKeys) return 0;
+  int n = in.hits[vk];
+  in.hits[vk] = 0;
+  return n;
+}
+
+void FlushKeys() {
+  std::fill(std::begin(in.down), std::end(in.down), false);
+  std::fill(std::begin(in.hits), std::end(in.hits), 0);
+}
+
+float JoyX(int port) {
+  return Axis(port, 0);
+}
+float JoyY(int port) {
+  return Axis(port, 1);
+}
+
+bool JoyDown(int button, int port) {
+  const Port* p = PortAt(port);
+  return p && button >= 0 && button < kButtons && p->buttons.down[button];
+}
+
+int JoyHit(int button, int port) {
+  if (!PortAt(port) || button < 0 || button >= kButtons) return 0;
+  int& hits = in.ports[port].buttons.hits[button];
+  int n = hits;
+  hits = 0;
+  return n;
+}
+
+void FlushJoy() {}
+
+void PumpEvents() {
+  detail::ApplyScheduledKeys();
+  if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    switch (e.type) {
+      case SDL_KEYDOWN:
+      case SDL_KEYUP:
+        // Auto-repeat is not a press.
+        if (e.key.repeat) break;
+        if (e.key.keysym.scancode >= 0 && e.key.keysym.scancode < SDL_NUM_SCANCODES) {
+          SetKey(Keys().vk[e.key.keysym.scancode], e.type == SDL_KEYDOWN);
+        }
+        break;
+      case SDL_JOYDEVICEADDED:
+        JoystickAdded(e.jdevice.which);
+        break;
+      case SDL_JOYDEVICEREMOVED:
+        JoystickRemoved(e.jdevice.which);
+        break;
+      case SDL_JOYBUTTONDOWN:
+      case SDL_JOYBUTTONUP:
+        JoystickButton(e.jbutton.which, e.jbutton.button, e.type == SDL_JOYBUTTONDOWN);
+        break;
+      case SDL_QUIT:
+        in.closeRequested = true;
+        break;
+      case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_CLOSE) in.closeRequested = true;
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+bool CloseRequested() {
+  return in.closeRequested;
+}
+
+void SimKey(int vk, bool down) {
+  SetKey(vk, down);
+}
+
+namespace {
+Port* SimPort(int port) {
+  if (port < 0 || port >= kPorts) return nullptr;
+  Port& p = in.ports[port];
+  if (!p.sim) {
+    p.sim = true;
+    p.simAxis[0] = p.simAxis[1] = 0;
+    p.buttons = Buttons{};
+  }
+  return &p;
+}
+}  // namespace
+
+void SimJoyAxis(int port, int axis, float value) {
+  Port* p = SimPort(port);
+  if (p && (axis == 0 || axis == 1)) p->simAxis[axis] = std::clamp(value, -1.0f, 1.0f);
+}
+
+void SimJoyButton(int port, int button, bool down) {
+  if (Port* p = SimPort(port)) p->buttons.Set(button, down);
+}
+
+void SimCloseRequest() {
+  in.closeRequested = true;
+}
+
+}  // namespace plat

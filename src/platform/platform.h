@@ -1,0 +1,41 @@
+// The one door between the game and the machine. Game code includes this
+// header (or one of the service headers below) and nothing from SDL, libpng,
+// vorbis or FreeType.
+#pragma once
+
+#include <cstdint>
+
+#include "audio.h"
+#include "gfx.h"
+#include "input.h"
+#include "system.h"
+
+namespace plat {
+
+struct Options {
+  // Headless: SDL's dummy video driver, a software renderer drawing into an
+  // off-screen surface, no audio device (the mixer follows the virtual clock),
+  // a virtual millisecond clock advanced 1000/60 ms by every Flip and by Delay.
+  bool headless = false;
+  // Headless only: the random seed used whatever SeedRnd is asked for, so a
+  // scripted run repeats frame for frame.
+  uint32_t seed = 1;
+  // Headless only: where the virtual millisecond counter starts.
+  int clockStart = 1000;
+  // Use SDL's software renderer even when OpenGL is available.
+  bool softwareRenderer = false;
+  // Real runs: 0 = pick vsync when the display runs at 60 Hz, 1 = never use
+  // vsync (our own limiter paces every frame).
+  int vsyncOff = 0;
+};
+
+// Starts SDL (video, audio, joysticks) as the options say. Returns false when
+// SDL itself cannot start; the caller reports that.
+bool Init(const Options& options);
+// Releases every device and texture. Images still held by the game stay valid
+// as pixel stores but draw nothing afterwards.
+void Shutdown();
+bool IsHeadless();
+const Options& CurrentOptions();
+
+}  // namespace plat

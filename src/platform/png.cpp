@@ -1,0 +1,207 @@
+// Pixel stores and PNG files (libpng).
+#include <fcntl.h>
+#include <png.h>
+#include <unistd.h>
+
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "gfx.h"
+
+namespace plat {
+
+// ---- Pixmap ------------------------------------------------------------------------
+
+void Pixmap::Resize(int w, int h) {
+  width = w > 0 ? w : 0;
+  height = h > 0 ? h : 0;
+  pitch = width * 4;
+  pixels.assign(static_cast<size_t>(width) * height, 0);
+}
+
+namespace {
+
+// Index of (x, y) in the words, or -1 outside the store.
+long PixelIndex(const Pixmap& p, int x, int y) {
+  if (x < 0 || y < 0 || x >= p.width || y >= p.height) return -1;
+  long stride = p.pitch >= p.width * 4 ? p.pitch / 4 : p.width;
+  long i = static_cast<long>(y) * stride + x;
+  return i < static_cast<long>(p.pixels.size()) ? i : -1;
+}
+
+}  // namespace
+
+uint32_t Pixmap::Read(int x, int y) const {
+  long i = PixelIndex(*this, x, y);
+  return i < 0 ? 0 : pixels[i];
+}
+
+void Pixmap::Write(int x, int y, uint32_t argb) {
+  long i = PixelIndex(*this, x, y);
+  if (i >= 0) pixels[i] = argb;
+}
+
+// ---- PNG ---------------------------------------------------------------------------
+
+namespace {
+
+// Pictures beyond this are not ours; refusing them keeps a bad file from
+// asking for gigabytes.
+constexpr png_uint_32 kMaxSide = 16384;
+constexpr uint64_t kMaxPixels = 16u << 20;
+
+void PngError(png_structp png, png_const_charp) {
+  png_longjmp(png, 1);
+}
+void PngWarning(png_structp, png_const_charp) {}
+
+struct ReadState {
+  FILE* file = nullptr;
+  png_structp png = nullptr;
+  png_infop info = nullptr;
+  std::vector<png_byte> rgba;
+  std::vector<png_bytep> rows;
+  ~ReadState() {
+    if (png) png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
+    if (file) fclose(file);
+  }
+};
+
+// Decodes into 8-bit RGBA; false on any error. Kept apart from the caller so
+// that nothing with a destructor lives between setjmp and a longjmp.
+bool DecodeRgba(ReadState& s, png_uint_32& w, png_uint_32& h, bool& hasAlpha) {
+  if (setjmp(png_jmpbuf(s.png))) return false;
+  png_init_io(s.png, s.file);
+  png_set_user_limits(s.png, kMaxSide, kMaxSide);
+  png_read_info(s.png, s.info);
+  w = png_get_image_width(s.png, s.info);
+  h = png_get_image_height(s.png, s.info);
+  if (static_cast<uint64_t>(w) * h > kMaxPixels) return false;
+  int colorType = png_get_color_type(s.png, s.info);
+  bool trns = png_get_valid(s.png, s.info, PNG_INFO_tRNS) != 0;
+  hasAlpha = (colorType & PNG_COLOR_MASK_ALPHA) != 0 || trns;
+  // Whatever the file holds becomes 8-bit RGBA.
+  png_set_expand(s.png);
+  png_set_scale_16(s.png);
+  png_set_gray_to_rgb(s.png);
+  if (!hasAlpha) png_set_filler(s.png, 0xFF, PNG_FILLER_AFTER);
+  png_set_interlace_handling(s.png);
+  png_read_update_info(s.png, s.info);
+  if (png_get_rowbytes(s.png, s.info) != static_cast<size_t>(w) * 4) return false;
+  s.rgba.resize(static_cast<size_t>(w) * h * 4);
+  s.rows.resize(h);
+  for (png_uint_32 y = 0; y < h; ++y) s.rows[y] = s.rgba.data() + static_cast<size_t>(y) * w * 4;
+  png_read_image(s.png, s.rows.data());
+  png_read_end(s.png, nullptr);
+  return true;
+}
+
+struct WriteState {
+  FILE* file = nullptr;
+  png_structp png = nullptr;
+  png_infop info = nullptr;
+  std::vector<png_byte> row;
+  ~WriteState() {
+    if (png) png_destroy_write_struct(&png, info ? &info : nullptr);
+    if (file) fclose(file);
+  }
+};
+
+// RGBA, or RGB for a store without alpha, so that a picture saved from one
+// loads back the same way (the mask colour applies again).
+bool EncodePixels(WriteState& s, const Pixmap& p, int level) {
+  if (setjmp(png_jmpbuf(s.png))) return false;
+  png_init_io(s.png, s.file);
+  png_set_compression_level(s.png, level);
+  int channels = p.hasAlpha ? 4 : 3;
+  png_set_IHDR(s.png, s.info, p.width, p.height, 8,
+               p.hasAlpha ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(s.png, s.info);
+  s.row.resize(static_cast<size_t>(p.width) * channels);
+  for (int y = 0; y < p.height; ++y) {
+    png_byte* o = s.row.data();
+    for (int x = 0; x < p.width; ++x) {
+      uint32_t c = p.Read(x, y);
+      *o++ = (c >> 16) & 0xFF;
+      *o++ = (c >> 8) & 0xFF;
+      *o++ = c & 0xFF;
+      if (channels == 4) *o++ = (c >> 24) & 0xFF;
+    }
+    png_write_row(s.png, s.row.data());
+  }
+  png_write_end(s.png, s.info);
+  return true;
+}
+
+std::string FolderOf(const std::string& path) {
+  size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+}  // namespace
+
+bool LoadPixmap(const std::string& path, Pixmap& out) {
+  ReadState s;
+  s.file = fopen(path.c_str(), "rb");
+  if (!s.file) return false;
+  png_byte sig[8];
+  if (fread(sig, 1, 8, s.file) != 8 || png_sig_cmp(sig, 0, 8) != 0) return false;
+  s.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, PngError, PngWarning);
+  if (!s.png) return false;
+  s.info = png_create_info_struct(s.png);
+  if (!s.info) return false;
+  png_set_sig_bytes(s.png, 8);
+  png_uint_32 w = 0, h = 0;
+  bool hasAlpha = false;
+  if (!DecodeRgba(s, w, h, hasAlpha) || w == 0 || h == 0) return false;
+  out.Resize(static_cast<int>(w), static_cast<int>(h));
+  out.hasAlpha = hasAlpha;
+  const png_byte* in = s.rgba.data();
+  for (uint32_t& px : out.pixels) {
+    px = static_cast<uint32_t>(in[3]) << 24 | static_cast<uint32_t>(in[0]) << 16 |
+         static_cast<uint32_t>(in[1]) << 8 | in[2];
+    in += 4;
+  }
+  return true;
+}
+
+bool SavePixmap(const Pixmap& pixmap, const std::string& path, int level) {
+  if (pixmap.width <= 0 || pixmap.height <= 0 || path.empty()) return false;
+  if (level < 0) level = 0;
+  if (level > 9) level = 9;
+  // A temporary file beside the target, renamed over it only once complete,
+  // so a crash or a full disk never leaves a half-written picture.
+  std::string temp = path + ".tmp" + std::to_string(getpid());
+  bool ok = false;
+  {
+    WriteState s;
+    s.file = fopen(temp.c_str(), "wb");
+    if (!s.file) return false;
+    s.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, PngError, PngWarning);
+    if (s.png) s.info = png_create_info_struct(s.png);
+    ok = s.info && EncodePixels(s, pixmap, level) && fflush(s.file) == 0 &&
+         fsync(fileno(s.file)) == 0;
+    if (s.file) {
+      ok = fclose(s.file) == 0 && ok;
+      s.file = nullptr;
+    }
+  }
+  if (!ok || rename(temp.c_str(), path.c_str()) != 0) {
+    remove(temp.c_str());
+    return false;
+  }
+  // The rename itself reaches the disk with the folder.
+  int dir = open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY);
+  if (dir >= 0) {
+    fsync(dir);
+    close(dir);
+  }
+  return true;
+}
+
+}  // namespace plat

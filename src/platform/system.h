@@ -1,0 +1,57 @@
+// Clock, random numbers, files and the fatal start-up error.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace plat {
+
+// ---- Clock -----------------------------------------------------------------
+// Milliseconds since an arbitrary start, signed 32-bit like the counters the
+// game's timers were written for. Virtual in headless runs.
+int Millisecs();
+// Waits ms milliseconds (headless: advances the virtual clock) and pumps the
+// window's events so input keeps arriving while the game waits.
+void Delay(int ms);
+// Headless only: moves the virtual clock (tests use it for backward steps).
+void SetVirtualClock(int ms);
+void AdvanceVirtualClock(double ms);
+
+// ---- Random numbers ----------------------------------------------------------
+// The game's generator: Rand is an inclusive integer draw, Rnd a float draw in
+// [a, b). Our own generator, so a seed gives the same game on every machine.
+void SeedRnd(uint32_t seed);
+int Rand(int a, int b);
+float Rnd(float a, float b);
+// A second generator for looks only (particle spread, stars), so a change to a
+// decoration never changes the course of a game.
+int CosmeticRand(int a, int b);
+float CosmeticRnd(float a, float b);
+
+// ---- Files ---------------------------------------------------------------------
+enum class PathType { None = 0, File = 1, Folder = 2 };
+PathType GetPathType(const std::string& path);
+// Whole file as bytes; false when it cannot be read.
+bool ReadFile(const std::string& path, std::string& bytes);
+// Writes to a temporary file in the same folder, flushes it to disk and renames
+// it over `path`, so a crash never leaves a half-written file.
+bool WriteFileAtomic(const std::string& path, const std::string& bytes);
+// Text lines: read up to LF with CR dropped; written with CR LF.
+bool ReadLines(const std::string& path, std::vector<std::string>& lines);
+bool DeleteFile(const std::string& path);
+bool RenameFile(const std::string& from, const std::string& to);
+bool MakeFolder(const std::string& path);
+// Names of the entries of a folder ("." and ".." left out); empty when missing.
+std::vector<std::string> ListFolder(const std::string& path);
+
+// Little-endian 32-bit words, the one number format of the game's files.
+void PutInt32LE(std::string& out, int32_t v);
+int32_t GetInt32LE(const std::string& in, size_t offset);
+
+// ---- Fatal start-up errors ----------------------------------------------------------
+// One line on standard error and a non-zero exit. Only for start-up failures
+// the game cannot run without (a missing asset, no video at all).
+[[noreturn]] void Fatal(const std::string& message);
+
+}  // namespace plat

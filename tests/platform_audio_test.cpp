@@ -1,0 +1,328 @@
+// Sounds, songs and channels of the platform's mixer, run headless on the
+// virtual clock.
+#include <gtest/gtest.h>
+#include <vorbis/vorbisenc.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+#include <vector>
+
+#include "platform/internal.h"
+#include "platform/mixer.h"
+#include "platform/platform.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+constexpr double kPi = 3.14159265358979323846;
+
+// Tone of `ms` milliseconds: a 441 Hz sine, or a constant level when `level`
+// is set (so mixed output can be checked sample for sample).
+std::vector<float> Tone(int rate, int channels, int ms, float level = 0) {
+  int frames = rate * ms / 1000;
+  std::vector<float> v;
+  for (int i = 0; i < frames; ++i) {
+    float s = level != 0 ? level : static_cast<float>(0.5 * std::sin(2 * kPi * 441 * i / rate));
+    for (int c = 0; c < channels; ++c) v.push_back(s);
+  }
+  return v;
+}
+
+std::string Wav(int rate, int channels, const std::vector<float>& samples) {
+  std::string pcm;
+  for (float s : samples) {
+    auto v = static_cast<int16_t>(std::lround(s * 32767));
+    pcm += static_cast<char>(v & 0xff);
+    pcm += static_cast<char>((v >> 8) & 0xff);
+  }
+  std::string out = "RIFF";
+  plat::PutInt32LE(out, static_cast<int32_t>(36 + pcm.size()));
+  out += "WAVEfmt ";
+  plat::PutInt32LE(out, 16);
+  plat::PutInt32LE(out, 1 | (channels << 16));  // PCM, channel count
+  plat::PutInt32LE(out, rate);
+  plat::PutInt32LE(out, rate * channels * 2);
+  plat::PutInt32LE(out, (channels * 2) | (16 << 16));  // block align, bits
+  out += "data";
+  plat::PutInt32LE(out, static_cast<int32_t>(pcm.size()));
+  return out + pcm;
+}
+
+std::string Ogg(int rate, int channels, const std::vector<float>& samples) {
+  vorbis_info vi;
+  vorbis_info_init(&vi);
+  vorbis_encode_init_vbr(&vi, channels, rate, 0.5f);
+  vorbis_comment vc;
+  vorbis_comment_init(&vc);
+  vorbis_dsp_state vd;
+  vorbis_analysis_init(&vd, &vi);
+  vorbis_block vb;
+  vorbis_block_init(&vd, &vb);
+  ogg_stream_state os;
+  ogg_stream_init(&os, 1);
+
+  std::string out;
+  ogg_page page;
+  auto append = [&] {
+    out.append(reinterpret_cast<char*>(page.header), page.header_len);
+    out.append(reinterpret_cast<char*>(page.body), page.body_len);
+  };
+  ogg_packet id, comment, code;
+  vorbis_analysis_headerout(&vd, &vc, &id, &comment, &code);
+  ogg_stream_packetin(&os, &id);
+  ogg_stream_packetin(&os, &comment);
+  ogg_stream_packetin(&os, &code);
+  while (ogg_stream_flush(&os, &page)) append();
+
+  int frames = static_cast<int>(samples.size()) / channels;
+  float** buf = vorbis_analysis_buffer(&vd, frames);
+  for (int i = 0; i < frames; ++i) {
+    for (int c = 0; c < channels; ++c) buf[c][i] = samples[i * channels + c];
+  }
+  vorbis_analysis_wrote(&vd, frames);
+  vorbis_analysis_wrote(&vd, 0);
+  while (vorbis_analysis_blockout(&vd, &vb) == 1) {
+    vorbis_analysis(&vb, nullptr);
+    vorbis_bitrate_addblock(&vb);
+    ogg_packet packet;
+    while (vorbis_bitrate_flushpacket(&vd, &packet)) {
+      ogg_stream_packetin(&os, &packet);
+      while (ogg_stream_pageout(&os, &page)) append();
+    }
+  }
+  while (ogg_stream_flush(&os, &page)) append();
+  ogg_stream_clear(&os);
+  vorbis_block_clear(&vb);
+  vorbis_dsp_clear(&vd);
+  vorbis_comment_clear(&vc);
+  vorbis_info_clear(&vi);
+  return out;
+}
+
+class Audio : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string tmpl = (fs::temp_directory_path() / "vexlan-audio-XXXXXX").string();
+    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+    dir_ = tmpl;
+    plat::Options o;
+    o.headless = true;
+    ASSERT_TRUE(plat::Init(o));
+  }
+  void TearDown() override {
+    plat::Shutdown();
+    fs::remove_all(dir_);
+  }
+
+  plat::SoundPtr Load(const std::string& name, const std::string& bytes, int flags = 0) {
+    std::string path = (fs::path(dir_) / name).string();
+    std::ofstream(path, std::ios::binary) << bytes;
+    return plat::LoadSound(path, flags);
+  }
+  // A 100 ms effect at the mixer's own rate.
+  plat::SoundPtr Effect(float level = 0.5f) {
+    return Load("fx.wav", Wav(44100, 1, Tone(44100, 1, 100, level)));
+  }
+  static std::vector<float> Render(int frames) {
+    std::vector<float> out(2 * frames);
+    plat::mixer::Render(out.data(), frames);
+    return out;
+  }
+  std::string dir_;
+};
+
+TEST_F(Audio, EffectPlaysForItsLengthOfVirtualTime) {
+  // The second file needs converting: 22050 Hz stereo.
+  for (auto sound : {Effect(), Load("st.wav", Wav(22050, 2, Tone(22050, 2, 100)))}) {
+    ASSERT_NE(sound, nullptr);
+    EXPECT_NEAR(plat::SoundLength(sound.get()), 100, 1);
+    plat::Channel ch = plat::PlaySound(sound.get());
+    EXPECT_NE(ch, plat::NoChannel);
+    plat::AdvanceVirtualClock(plat::SoundLength(sound.get()) - 2);
+    EXPECT_TRUE(plat::ChannelPlaying(ch));
+    plat::AdvanceVirtualClock(3);
+    EXPECT_FALSE(plat::ChannelPlaying(ch));
+  }
+
+  // 1000/60 ms frames: six frames (100 ms) are exactly the effect.
+  auto fx = Effect();
+  EXPECT_EQ(plat::SoundLength(fx.get()), 100);
+  plat::Channel ch = plat::PlaySound(fx.get());
+  for (int i = 0; i < 5; ++i) plat::AdvanceVirtualClock(1000.0 / 60);
+  EXPECT_TRUE(plat::ChannelPlaying(ch));
+  plat::AdvanceVirtualClock(1000.0 / 60);
+  EXPECT_FALSE(plat::ChannelPlaying(ch));
+}
+
+TEST_F(Audio, PausedCountsAsPlayingAndHoldsItsPlace) {
+  auto fx = Effect();
+  plat::Channel ch = plat::PlaySound(fx.get());
+  plat::AdvanceVirtualClock(50);
+  plat::PauseChannel(ch);
+  plat::AdvanceVirtualClock(1000);
+  EXPECT_TRUE(plat::ChannelPlaying(ch));
+  EXPECT_EQ(plat::ChannelsSounding(), 0);
+  plat::ResumeChannel(ch);
+  EXPECT_EQ(plat::ChannelsSounding(), 1);
+  plat::AdvanceVirtualClock(49);
+  EXPECT_TRUE(plat::ChannelPlaying(ch));
+  plat::AdvanceVirtualClock(1);
+  EXPECT_FALSE(plat::ChannelPlaying(ch));
+
+  // Stopping a paused channel ends it.
+  ch = plat::PlaySound(fx.get(), ch);
+  plat::PauseChannel(ch);
+  plat::StopChannel(ch);
+  EXPECT_FALSE(plat::ChannelPlaying(ch));
+}
+
+TEST_F(Audio, StaleHandlesAreIgnoredAndPlayingOnThemGivesAFreshOne) {
+  auto fx = Effect();
+  int allocated = plat::ChannelsAllocated();
+  plat::Channel reserved = plat::AllocChannel();
+  EXPECT_EQ(plat::ChannelsAllocated(), allocated + 1);
+  EXPECT_FALSE(plat::ChannelPlaying(reserved));
+  EXPECT_EQ(plat::PlaySound(fx.get(), reserved), reserved);  // still ours
+
+  plat::AdvanceVirtualClock(200);  // finished: its slot may be handed out again
+  plat::Channel old = reserved;
+  plat::Channel fresh = plat::PlaySound(fx.get());
+  EXPECT_NE(fresh, old);
+  EXPECT_FALSE(plat::ChannelPlaying(old));
+  plat::StopChannel(old);
+  plat::PauseChannel(old);
+  plat::SetChannelVolume(old, 0);
+  EXPECT_TRUE(plat::ChannelPlaying(fresh));
+  EXPECT_EQ(plat::ChannelsSounding(), 1);
+  EXPECT_FLOAT_EQ(Render(1)[0], 0.5f);  // volume untouched
+
+  plat::Channel again = plat::PlaySound(fx.get(), old);
+  EXPECT_NE(again, old);
+  EXPECT_NE(again, fresh);
+  EXPECT_EQ(plat::ChannelsSounding(), 2);
+  EXPECT_NE(plat::PlaySound(fx.get(), plat::NoChannel), plat::NoChannel);
+  EXPECT_FALSE(plat::ChannelPlaying(plat::NoChannel));
+
+  // Playing again on a sounding channel restarts it there.
+  plat::AdvanceVirtualClock(60);
+  EXPECT_EQ(plat::PlaySound(fx.get(), fresh), fresh);
+  plat::AdvanceVirtualClock(60);
+  EXPECT_TRUE(plat::ChannelPlaying(fresh));
+}
+
+TEST_F(Audio, MixerAppliesVolumeClipsAndSilencesPausedChannels) {
+  auto fx = Effect(0.5f);
+  plat::Channel a = plat::PlaySound(fx.get());
+  plat::SetChannelVolume(a, 0.5f);
+  for (float s : Render(64)) ASSERT_FLOAT_EQ(s, 0.25f);
+  plat::SetChannelVolume(a, 2.0f);  // clamped to 1
+  EXPECT_FLOAT_EQ(Render(1)[0], 0.5f);
+
+  plat::Channel b = plat::PlaySound(fx.get());
+  plat::Channel c = plat::PlaySound(fx.get());
+  EXPECT_FLOAT_EQ(Render(1)[1], 1.0f);  // 1.5 clipped
+  plat::StopChannel(b);
+  plat::StopChannel(c);
+
+  plat::PauseChannel(a);
+  for (float s : Render(8)) ASSERT_EQ(s, 0.0f);
+  plat::ResumeChannel(a);
+
+  // Rendering moves channels on like the device does: 4410 frames in all.
+  Render(4410 - 66 - 1);
+  EXPECT_TRUE(plat::ChannelPlaying(a));
+  Render(1);
+  EXPECT_FALSE(plat::ChannelPlaying(a));
+}
+
+TEST_F(Audio, SongsLoopOrEndAndDecodeWithoutAGap) {
+  struct Case {
+    int rate, channels;
+  } cases[] = {{44100, 2}, {22050, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.rate);
+    std::string bytes = Ogg(c.rate, c.channels, Tone(c.rate, c.channels, 200));
+    auto looped = Load("song.ogg", bytes, plat::SOUND_LOOP);
+    auto once = Load("once.ogg", bytes);
+    ASSERT_NE(looped, nullptr);
+    ASSERT_NE(once, nullptr);
+    EXPECT_EQ(plat::SoundLength(looped.get()), 200);
+
+    // Headless: the virtual clock alone decides.
+    plat::Channel music = plat::PlaySound(looped.get(), plat::AllocChannel());
+    plat::Channel jingle = plat::PlaySound(once.get());
+    plat::AdvanceVirtualClock(199);
+    EXPECT_TRUE(plat::ChannelPlaying(jingle));
+    plat::AdvanceVirtualClock(1);
+    EXPECT_FALSE(plat::ChannelPlaying(jingle));
+    plat::AdvanceVirtualClock(10000);
+    EXPECT_TRUE(plat::ChannelPlaying(music));
+    plat::StopChannel(music);
+
+    // Decoded: three passes of the loop with no silent stretch at the joins.
+    music = plat::PlaySound(looped.get(), music);
+    std::vector<float> out = Render(3 * 8820 + 100);
+    EXPECT_TRUE(plat::ChannelPlaying(music));
+    for (size_t start = 200; start + 2 * 64 < out.size() - 200; start += 2 * 32) {
+      float peak = 0;
+      for (size_t i = start; i < start + 2 * 64; ++i) peak = std::max(peak, std::fabs(out[i]));
+      ASSERT_GT(peak, 0.2f) << "gap at frame " << start / 2;
+    }
+    plat::StopChannel(music);
+
+    // Decoded once through: ends after its 8820 frames.
+    jingle = plat::PlaySound(once.get());
+    Render(8820 - 8);
+    EXPECT_TRUE(plat::ChannelPlaying(jingle));
+    Render(16);
+    EXPECT_FALSE(plat::ChannelPlaying(jingle));
+  }
+}
+
+TEST_F(Audio, UnreadableFilesLoadAsNothing) {
+  std::string ogg = Ogg(44100, 1, Tone(44100, 1, 100));
+  EXPECT_EQ(plat::LoadSound((fs::path(dir_) / "absent.wav").string()), nullptr);
+  EXPECT_EQ(Load("empty.wav", ""), nullptr);
+  EXPECT_EQ(Load("text.wav", "not a sound at all"), nullptr);
+  EXPECT_EQ(Load("cut.wav", Wav(44100, 1, Tone(44100, 1, 100)).substr(0, 30)), nullptr);
+  EXPECT_EQ(Load("cut.ogg", ogg.substr(0, 60), plat::SOUND_LOOP), nullptr);
+  EXPECT_EQ(plat::SoundLength(nullptr), 0);
+  plat::Channel ch = plat::AllocChannel();
+  EXPECT_EQ(plat::PlaySound(nullptr, ch), ch);
+  EXPECT_FALSE(plat::ChannelPlaying(ch));
+}
+
+TEST_F(Audio, ReleasingASoundStopsItsChannels) {
+  auto fx = Effect();
+  plat::Channel ch = plat::PlaySound(fx.get());
+  fx.reset();
+  EXPECT_FALSE(plat::ChannelPlaying(ch));
+  EXPECT_EQ(Render(4)[0], 0.0f);
+}
+
+TEST_F(Audio, RealDeviceOpensAndPlays) {
+  plat::detail::AudioShutdown();
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  ASSERT_TRUE(plat::detail::AudioInit(false));
+  EXPECT_TRUE(plat::AudioDeviceOpen());
+  auto song = Load("song.ogg", Ogg(44100, 2, Tone(44100, 2, 200)), plat::SOUND_LOOP);
+  auto fx = Effect();
+  plat::Channel music = plat::PlaySound(song.get());
+  plat::Channel ch = plat::PlaySound(fx.get());
+  EXPECT_TRUE(plat::ChannelPlaying(music));
+  EXPECT_TRUE(plat::ChannelPlaying(ch));
+  // Let the device's thread mix (and decode) a few blocks; nothing here
+  // depends on how many.
+  std::this_thread::sleep_for(std::chrono::milliseconds(80));
+  EXPECT_TRUE(plat::ChannelPlaying(music));
+  plat::detail::AudioShutdown();
+  EXPECT_FALSE(plat::AudioDeviceOpen());
+  EXPECT_FALSE(plat::ChannelPlaying(music));
+  plat::detail::AudioInit(true);
+}
+
+}  // namespace
