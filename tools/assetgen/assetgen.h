@@ -1,0 +1,115 @@
+// The asset generator: every picture, sound, song and data file the game
+// loads is made here from code. One function per file, all pictures of both
+// graphics sets from the same drawing code with a different Look.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "canvas.h"
+
+namespace gen {
+
+// Logical screen and the play scale the game draws it with.
+constexpr int kScreenW = 256, kScreenH = 224;
+constexpr double kScaleX = 2.299, kScaleY = 2.0;
+
+// Key colours of the rider master sheets: the parts a player may recolour.
+constexpr uint32_t kKey1 = 0xffc84c0c;  // the mount
+constexpr uint32_t kKey2 = 0xff00e8d8;
+constexpr uint32_t kKey3 = 0xfff0bc3c;
+
+// Colours of one graphics set. The default set is bright and saturated; the
+// alternative set leans to a warmer, earthier palette with other enemy and
+// stage colours, so a switch is plain to see.
+struct Look {
+  bool alt = false;  // the alternative set (written under gfx/jpn/)
+  uint32_t outline, skin, visor, beak, lance, lanceTip, plume, dust, eye;
+  uint32_t enemyMount, enemyWing;
+  uint32_t rank[3];                      // bounder, hunter, shadow armour
+  uint32_t spareMount[2], spareWing[2];  // riderless mounts, rank 1 and 2
+  uint32_t egg, eggShade, eggSpot;
+  uint32_t hatch[2];  // hatchling suits, rank 1 and 2
+  uint32_t pterBody, pterWing, pterBelly, pterEye;
+  uint32_t goldBody, goldWing, goldBelly;
+  // Ledges of the four stage sets: lava, ice, water, space.
+  struct Stage {
+    uint32_t top, topLight, body, bodyDark, accent, pad;
+  } stage[4];
+  uint32_t flameHot, flameMid, flameEdge;
+  uint32_t titleSky, titleGlow, titleLetters, titleLettersDark, titleEdge;
+};
+Look MakeLook(bool alt);
+
+// A picture file: its name under gfx/ (or gfx/jpn/) and its frames.
+struct Picture {
+  std::string file;
+  Sheet sheet;
+};
+
+// ---- riders.cpp: player riders, enemy riders, riderless mounts, hatchlings.
+// The key-coloured master sheet of player 1 or 2 (20 frames of 16 x 24).
+Sheet RiderMaster(const Look& look, int player);
+// The key-coloured master swatch shown on the colour screen.
+Canvas RiderSwatch(const Sheet& master);
+// Replaces the key colours of a master picture with a player's colours,
+// mapped as the colour screen does (player 2 swaps the second and third).
+Canvas RecolourRider(const Canvas& master, int player, uint32_t c1, uint32_t c2, uint32_t c3);
+Sheet EnemySheet(const Look& look, int rank);  // 14 frames of 16 x 24
+Sheet MountSheet(const Look& look, int rank);  // rank 1 or 2; 12 frames of 16 x 16
+Sheet HatchedSheet(const Look& look);          // 4 frames of 8 x 14
+// ---- creatures.cpp
+Sheet EggSheet(const Look& look);              // 4 frames of 8 x 8
+Sheet PterSheet(const Look& look, bool gold);  // 10 frames of 24 x 16
+
+// ---- world.cpp: the arena stages and the water overlay.
+Sheet WorldSheet(const Look& look);  // 14 frames of 256 x 224
+Sheet WaterSheet();                  // 3 frames of 256 x 224
+// Checks that every fixed spot the game uses lands on a ledge in every
+// stage; returns the problems found (empty when all is well).
+std::vector<std::string> CheckWorld(const Sheet& world);
+
+// ---- effects.cpp: particles and hazards.
+Sheet FlameSheet(const Look& look);  // 3 frames of 8 x 16
+Sheet SparkSheet();                  // 27 frames of 8 x 8, three colour rows
+Sheet IcicleSheet();                 // 3 frames of 6 x 12
+Sheet RockSheet();                   // 4 frames of 16 x 16
+Sheet CometSheet();                  // 4 frames of 16 x 16
+Canvas ParticlePicture();
+Sheet BurstSheet(bool burning);  // 3 frames of 13 x 13
+Canvas WarpPicture();
+Sheet PointsSheet();  // 5 frames of 15 x 6
+Canvas RainPicture();
+
+// ---- screens.cpp: text, title and the front end's pictures.
+Sheet FontSheet(const Look& look);  // 64 frames of 8 x 8
+Canvas TitlePicture(const Look& look);
+Sheet MenuSheet(const Look& look);  // 2 frames of 96 x 48
+Sheet ChampSheet(bool net);         // 7 frames of 266 x 14
+Canvas PalettePicture();
+Canvas CrtPicture();
+// Writes text with the 8 x 8 font frames onto a canvas, in colour c.
+void DrawText(Canvas& dst, const Sheet& font, int x, int y, const std::string& text, uint32_t c);
+
+// ---- sound.cpp and music.cpp
+struct Sound {
+  std::string name;  // file name under sfx/
+  std::vector<int16_t> samples;
+};
+constexpr int kSfxRate = 22050;
+std::vector<Sound> MakeSounds();
+bool WriteWav(const Sound& s, const std::string& path);
+// Renders song n (1..4) and writes it as Ogg Vorbis; false on failure.
+bool WriteSong(int n, const std::string& path, double* seconds);
+
+// ---- files.cpp: the default data files and the debug font.
+bool WriteDataFiles(const std::string& out, std::string* error);
+bool CopyFile(const std::string& from, const std::string& to);
+
+// ---- contact.cpp
+// One picture with every sheet, labelled, for checking the art at a glance.
+bool WriteContactSheet(const std::vector<std::pair<std::string, Sheet>>& pictures,
+                       const Sheet& font, const std::string& path);
+
+}  // namespace gen

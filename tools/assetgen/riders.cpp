@@ -1,0 +1,357 @@
+// Riders on their flying mounts, the riderless mounts and the hatchlings.
+// Every pose is put together from a few parts drawn facing right as text
+// grids (mount, legs, wing, rider); the left-facing frames are mirrors.
+//
+// Letters: K outline, A mount, B wing, C rider's suit, S skin, V visor,
+// Y beak and legs, L lance, T lance tip, P plume, D dust, W eye.
+#include <cmath>
+
+#include "assetgen.h"
+
+namespace gen {
+namespace {
+
+enum class Legs { Stand, Walk1, Walk2, Walk3, Walk4, Skid, Tucked };
+enum class Wing { Folded, Up, Down };
+
+struct Pose {
+  Legs legs = Legs::Stand;
+  Wing wing = Wing::Folded;
+};
+
+// Sprite rows 8..18: head, neck and body with the folded wing.
+const Grid kMountBody = {
+    "..........KKK...",  //
+    ".........KAAAK..",  //
+    ".........KAAWKK.",  //
+    ".........KAAAYYY",  //
+    "..........KAAK..",  //
+    ".KK.KKKKKKKAAK..",  //
+    "KAAKAAAAAAAAAK..",  //
+    "KAABBBBBBBAAK...",  //
+    ".KABBBBBBBBAK...",  //
+    "..KABBBBBBAAK...",  //
+    "...KKAAAAAAK....",  //
+};
+constexpr int kMountBodyRow = 8;
+
+// Sprite rows 19..23; the feet rest on row 23.
+const Grid& LegsGrid(Legs legs) {
+  static const Grid stand = {
+      "....KY...KY.....",  //
+      "....KY...KY.....",  //
+      "....KY...KY.....",  //
+      "....KY...KY.....",  //
+      "....KYYY.KYYY...",  //
+  };
+  static const Grid walk1 = {
+      "....KY...KY.....",  //
+      "...KY.....KY....",  //
+      "...KY.....KY....",  //
+      "..KY.......KY...",  //
+      "..KYYY.....KYYY.",  //
+  };
+  static const Grid walk2 = {
+      "....KY..KY......",  //
+      "....KY..KYYY....",  //
+      "....KY....KYY...",  //
+      "....KY..........",  //
+      "....KYYY........",  //
+  };
+  static const Grid walk3 = {
+      ".....KY.KY......",  //
+      "....KY...KY.....",  //
+      "...KY.....KY....",  //
+      "...KY.....KY....",  //
+      "..KYYY....KYYY..",  //
+  };
+  static const Grid walk4 = {
+      ".....KY.KY......",  //
+      "...KYY..KY......",  //
+      "..KYY...KY......",  //
+      "........KY......",  //
+      "........KYYY....",  //
+  };
+  static const Grid skid = {
+      "......KY..KY....",  //
+      ".......KY..KY...",  //
+      "D.......KY..KY..",  //
+      ".D.D.....KY..KY.",  //
+      "DDD.D....KYYYKYY",  //
+  };
+  static const Grid tucked = {
+      "..KYYK..........",  //
+      ".KYYK...........",  //
+  };
+  switch (legs) {
+    case Legs::Walk1:
+      return walk1;
+    case Legs::Walk2:
+      return walk2;
+    case Legs::Walk3:
+      return walk3;
+    case Legs::Walk4:
+      return walk4;
+    case Legs::Skid:
+      return skid;
+    case Legs::Tucked:
+      return tucked;
+    default:
+      return stand;
+  }
+}
+
+// The raised wing of a beat, over the rider's back (sprite rows 1..14).
+const Grid kWingUpTall = {
+    "K...............",  //
+    "KK..............",  //
+    "KBK.............",  //
+    "KBBK............",  //
+    ".KBBK...........",  //
+    ".KBBBK..........",  //
+    "..KBBBK.........",  //
+    "..KBBBBK........",  //
+    "...KBBBBK.......",  //
+    "...KBBBBBK......",  //
+    "....KBBBBBK.....",  //
+    "....KBBBBBBK....",  //
+    ".....KKBBBBK....",  //
+    ".......KKKK.....",  //
+};
+// The same beat for a mount without a rider: it must fit in 16 rows.
+const Grid kWingUpShort = {
+    "KK..............",  //
+    "KBK.............",  //
+    "KBBK............",  //
+    ".KBBK...........",  //
+    ".KBBBKK.........",  //
+    "..KBBBBBK.......",  //
+    "...KBBBBBK......",  //
+    "....KBBBBBK.....",  //
+    ".....KKKKKK.....",  //
+};
+// The wing spread down in a glide (sprite rows 14..20).
+const Grid kWingDown = {
+    "...KKKKKKK......",  //
+    "..KBBBBBBBK.....",  //
+    ".KBBBBBBBK......",  //
+    "KBBBBBBBK.......",  //
+    "KBBBBBKK........",  //
+    "KBBKKK..........",  //
+    "KK..............",  //
+};
+
+// The player's rider: plumed helmet, lance couched (sprite rows 0..15).
+const Grid kPlayerRider = {
+    "..PPPKKK........",  //
+    ".P..KCCCK.......",  //
+    "....KCCVVK......",  //
+    "....KCCSSK......",  //
+    ".....KCCK.......",  //
+    "....KCCCCK......",  //
+    "...KCCCCCK......",  //
+    "...KCCCSLLLLLLLT",  //
+    "...KCCCCK.......",  //
+    "....KCCCK.......",  //
+    "....KCCCK.......",  //
+    "....KCCCCK......",  //
+    ".....KCCCK......",  //
+    ".....KCCK.......",  //
+    ".....KCCK.......",  //
+    ".....KKKK.......",  //
+};
+// Enemy riders wear a spiked helmet and no plume.
+const Grid kEnemyRider = {
+    "......K.........",  //
+    ".....KCK........",  //
+    "....KCCVK.......",  //
+    "....KCCSSK......",  //
+    ".....KCCK.......",  //
+    "....KCCCCK......",  //
+    "...KCCCCCK......",  //
+    "...KCCCSLLLLLLLT",  //
+    "...KCCCCK.......",  //
+    "....KCCCK.......",  //
+    "....KCCCK.......",  //
+    "....KCCCCK......",  //
+    ".....KCCCK......",  //
+    ".....KCCK.......",  //
+    ".....KCCK.......",  //
+    ".....KKKK.......",  //
+};
+
+struct Colours {
+  uint32_t mount, wing, suit;
+};
+
+Pal RiderPal(const Look& look, const Colours& c) {
+  return Pal{{'K', look.outline},  {'A', c.mount},    {'B', c.wing},    {'C', c.suit},
+             {'S', look.skin},     {'V', look.visor}, {'Y', look.beak}, {'L', look.lance},
+             {'T', look.lanceTip}, {'P', look.plume}, {'D', look.dust}, {'W', look.eye}};
+}
+
+// One 16 x 24 frame facing right. `rider` may be null for a lone mount.
+Canvas Compose(const Pose& pose, const Pal& pal, const Grid* rider, bool shortWing) {
+  Canvas c(16, 24);
+  c.Draw(0, kMountBodyRow, kMountBody, pal);
+  c.Draw(0, 19, LegsGrid(pose.legs), pal);
+  // A skidding rider leans back against the slide.
+  if (rider) c.Draw(pose.legs == Legs::Skid ? -1 : 0, 0, *rider, pal);
+  if (pose.wing == Wing::Down) c.Draw(0, 14, kWingDown, pal);
+  if (pose.wing == Wing::Up && rider) c.Draw(0, 1, kWingUpTall, pal);
+  if (pose.wing == Wing::Up && !rider) c.Draw(0, shortWing ? 8 : 1, kWingUpShort, pal);
+  return c;
+}
+
+const Pose kStand{Legs::Stand, Wing::Folded};
+const Pose kWalk[4] = {{Legs::Walk1, Wing::Folded},
+                       {Legs::Walk2, Wing::Folded},
+                       {Legs::Walk3, Wing::Folded},
+                       {Legs::Walk4, Wing::Folded}};
+const Pose kSkid{Legs::Skid, Wing::Folded};
+const Pose kBeat{Legs::Tucked, Wing::Up};
+const Pose kGlide{Legs::Tucked, Wing::Down};
+
+// A light band sweeping up the rider while it waits on a pad.
+Canvas Shimmer(const Canvas& base, int phase) {
+  Canvas c = base;
+  int centre = 22 - phase * 7;
+  for (int y = 0; y < c.H(); ++y) {
+    int d = std::abs(y - centre);
+    if (d > 2) continue;
+    float k = d == 0 ? 0.7f : d == 1 ? 0.45f : 0.2f;
+    for (int x = 0; x < c.W(); ++x) {
+      uint32_t p = c.Get(x, y);
+      if (AlphaOf(p) == 0) continue;
+      c.Set(x, y, Mix(p, 0xffffffff, k));
+    }
+  }
+  return c;
+}
+
+}  // namespace
+
+Sheet RiderMaster(const Look& look, int player) {
+  // Player 1: the second key colour is the wing and the third the suit;
+  // player 2's master swaps them, matching the swapped colour slots.
+  Colours col = player == 1 ? Colours{kKey1, kKey2, kKey3} : Colours{kKey1, kKey3, kKey2};
+  Pal pal = RiderPal(look, col);
+  auto frame = [&](const Pose& p) { return Compose(p, pal, &kPlayerRider, false); };
+  Canvas right[6] = {frame(kStand),   frame(kWalk[0]), frame(kWalk[1]),
+                     frame(kWalk[2]), frame(kWalk[3]), frame(kSkid)};
+  std::vector<Canvas> f;
+  for (auto& c : right) f.push_back(c.Mirrored());  // 0..5 facing left
+  for (auto& c : right) f.push_back(c);             // 6..11 facing right
+  Canvas beat = frame(kBeat), glide = frame(kGlide);
+  f.push_back(beat.Mirrored());
+  f.push_back(glide.Mirrored());
+  f.push_back(beat);
+  f.push_back(glide);
+  for (int i = 0; i < 4; ++i) f.push_back(Shimmer(right[0], i));  // 16..19 on the pad
+  return MakeSheet(f);
+}
+
+Canvas RiderSwatch(const Sheet& master) {
+  // The rider standing, at the size the play scale shows it (16 x 2.3 by
+  // 24 x 2), so the colour screen previews it as it will look in play.
+  return master.Frame(6).Resized(37, 48);
+}
+
+Canvas RecolourRider(const Canvas& master, int player, uint32_t c1, uint32_t c2, uint32_t c3) {
+  Canvas out = master;
+  uint32_t to2 = player == 1 ? c2 : c3;  // what the second key colour becomes
+  uint32_t to3 = player == 1 ? c3 : c2;
+  for (int y = 0; y < out.H(); ++y)
+    for (int x = 0; x < out.W(); ++x) {
+      uint32_t p = out.Get(x, y);
+      if (p == kKey1)
+        out.Set(x, y, c1);
+      else if (p == kKey2)
+        out.Set(x, y, to2);
+      else if (p == kKey3)
+        out.Set(x, y, to3);
+    }
+  return out;
+}
+
+Sheet EnemySheet(const Look& look, int rank) {
+  Pal pal = RiderPal(look, {look.enemyMount, look.enemyWing, look.rank[rank]});
+  auto frame = [&](const Pose& p) { return Compose(p, pal, &kEnemyRider, false); };
+  Canvas right[5] = {frame(kStand), frame(kWalk[0]), frame(kWalk[1]), frame(kWalk[2]),
+                     frame(kWalk[3])};
+  std::vector<Canvas> f;
+  for (auto& c : right) f.push_back(c.Mirrored());  // 0..4 facing left
+  for (auto& c : right) f.push_back(c);             // 5..9 facing right
+  Canvas beat = frame(kBeat), glide = frame(kGlide);
+  f.push_back(beat.Mirrored());
+  f.push_back(glide.Mirrored());
+  f.push_back(beat);
+  f.push_back(glide);
+  return MakeSheet(f);
+}
+
+Sheet MountSheet(const Look& look, int rank) {
+  int i = rank == 2 ? 1 : 0;
+  Pal pal = RiderPal(look, {look.spareMount[i], look.spareWing[i], look.spareMount[i]});
+  // A mount alone: the lower 16 rows of a rider frame, without the rider.
+  auto frame = [&](const Pose& p) { return Compose(p, pal, nullptr, true).Crop(0, 8, 16, 16); };
+  std::vector<Canvas> right;
+  for (auto& p : kWalk) right.push_back(frame(p));
+  std::vector<Canvas> f;
+  for (auto& c : right) f.push_back(c.Mirrored());  // 0..3 walking left
+  for (auto& c : right) f.push_back(c);             // 4..7 walking right
+  Canvas beat = frame(kBeat), glide = frame(kGlide);
+  f.push_back(beat.Mirrored());
+  f.push_back(glide.Mirrored());
+  f.push_back(beat);
+  f.push_back(glide);
+  return MakeSheet(f);
+}
+
+Sheet HatchedSheet(const Look& look) {
+  // A little rider fresh out of its egg, waving for its mount.
+  static const Grid armsDown = {
+      "..KKK...",  //
+      ".KCCCK..",  //
+      ".KCVVK..",  //
+      ".KCSSK..",  //
+      "..KCK...",  //
+      ".KCCCK..",  //
+      "KSCCCSK.",  //
+      "KSKCCKSK",  //
+      "K.KCCK..",  //
+      "..KCCK..",  //
+      "..KCKCK.",  //
+      "..KCKCK.",  //
+      ".KKCKKCK",  //
+      ".KKK.KKK",  //
+  };
+  static const Grid armsUp = {
+      "..KKK...",  //
+      ".KCCCK.K",  //
+      ".KCVVKKS",  //
+      "KKCSSKSK",  //
+      "KSKCKSK.",  //
+      ".KSCCK..",  //
+      "..KCCK..",  //
+      "..KCCK..",  //
+      "..KCCK..",  //
+      "..KCCK..",  //
+      "..KCKCK.",  //
+      "..KCKCK.",  //
+      ".KKCKKCK",  //
+      ".KKK.KKK",  //
+  };
+  std::vector<Canvas> f;
+  for (int rank = 0; rank < 2; ++rank) {
+    Pal pal{{'K', look.outline}, {'C', look.hatch[rank]}, {'S', look.skin}, {'V', look.visor}};
+    for (const Grid* g : {&armsDown, &armsUp}) {
+      Canvas c(8, 14);
+      c.Draw(0, 0, *g, pal);
+      f.push_back(c);
+    }
+  }
+  return MakeSheet(f);
+}
+
+}  // namespace gen

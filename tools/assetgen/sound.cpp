@@ -1,0 +1,271 @@
+// The 22 sound effects, synthesised from tones, sweeps and filtered noise,
+// written as 16-bit mono WAV.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "assetgen.h"
+
+namespace gen {
+namespace {
+
+constexpr double kTau = 6.283185307179586;
+
+enum class Wave { Sine, Square, Saw, Triangle };
+
+double Osc(Wave w, double phase) {
+  double p = phase - std::floor(phase);
+  switch (w) {
+    case Wave::Square:
+      return p < 0.5 ? 1.0 : -1.0;
+    case Wave::Saw:
+      return 2 * p - 1;
+    case Wave::Triangle:
+      return p < 0.5 ? 4 * p - 1 : 3 - 4 * p;
+    default:
+      return std::sin(kTau * p);
+  }
+}
+
+// A mono effect being built, with a few painting tools.
+struct Fx {
+  std::vector<double> s;
+  Rng rng{777};
+  explicit Fx(double seconds) : s(size_t(seconds * kSfxRate), 0.0) {}
+
+  // A tone gliding from f0 to f1 (exponentially), with a quick attack and a
+  // decay shaped by `curve` (1 linear, larger fades sooner); `vib` adds
+  // vibrato of that depth (fraction of the pitch) at `vibHz`.
+  void Tone(double start, double dur, double f0, double f1, Wave w, double amp, double curve = 1.5,
+            double vib = 0, double vibHz = 6) {
+    size_t a = size_t(start * kSfxRate), n = size_t(dur * kSfxRate);
+    double phase = 0;
+    for (size_t i = 0; i < n && a + i < s.size(); ++i) {
+      double t = double(i) / n;
+      double f = f0 * std::pow(f1 / f0, t);
+      f *= 1 + vib * std::sin(kTau * vibHz * i / kSfxRate);
+      phase += f / kSfxRate;
+      double env = std::min(1.0, i / (0.004 * kSfxRate)) * std::pow(1 - t, curve);
+      s[a + i] += amp * env * Osc(w, phase);
+    }
+  }
+  // Noise through a one-pole low-pass whose cutoff glides from c0 to c1 Hz.
+  void Noise(double start, double dur, double amp, double c0, double c1, double curve = 1.5) {
+    size_t a = size_t(start * kSfxRate), n = size_t(dur * kSfxRate);
+    double y = 0;
+    for (size_t i = 0; i < n && a + i < s.size(); ++i) {
+      double t = double(i) / n;
+      double c = c0 * std::pow(c1 / c0, t);
+      double k = 1 - std::exp(-kTau * c / kSfxRate);
+      y += k * (rng.Span(-1, 1) - y);
+      double env = std::min(1.0, i / (0.002 * kSfxRate)) * std::pow(1 - t, curve);
+      s[a + i] += amp * env * y * 2.5;
+    }
+  }
+  // Inharmonic partials ringing down: metal.
+  void Ring(double start, double dur, const std::vector<double>& freqs, double amp) {
+    for (size_t k = 0; k < freqs.size(); ++k)
+      Tone(start, dur / (1 + 0.4 * k), freqs[k], freqs[k] * 0.995, Wave::Sine, amp / (1 + 0.5 * k),
+           3.0);
+  }
+
+  Sound Finish(const std::string& name, double peak = 0.8) {
+    double m = 1e-9;
+    for (double v : s) m = std::max(m, std::fabs(v));
+    Sound out{name, {}};
+    out.samples.reserve(s.size());
+    size_t fade = std::min<size_t>(s.size(), 64);  // no click at the very end
+    for (size_t i = 0; i < s.size(); ++i) {
+      double v = s[i] / m * peak;
+      if (i + fade >= s.size()) v *= double(s.size() - i) / fade;
+      out.samples.push_back(int16_t(std::lround(std::clamp(v, -1.0, 1.0) * 32767)));
+    }
+    return out;
+  }
+};
+
+double Note(int midi) {
+  return 440.0 * std::pow(2.0, (midi - 69) / 12.0);
+}
+
+}  // namespace
+
+std::vector<Sound> MakeSounds() {
+  std::vector<Sound> all;
+  {  // players entering: a bright rising call
+    Fx f(0.75);
+    const int notes[] = {72, 76, 79, 84, 88};
+    for (int i = 0; i < 5; ++i)
+      f.Tone(i * 0.08, 0.3, Note(notes[i]), Note(notes[i]), Wave::Square, 0.3);
+    f.Tone(0.4, 0.35, Note(96), Note(96), Wave::Triangle, 0.3, 2.0, 0.02, 9);
+    all.push_back(f.Finish("spawn", 0.7));
+  }
+  {  // footsteps: two soft claws on stone
+    Fx a(0.07), b(0.07);
+    a.Tone(0, 0.06, 190, 80, Wave::Sine, 0.8, 2.5);
+    a.Noise(0, 0.02, 0.4, 4000, 1500, 2.0);
+    b.Tone(0, 0.06, 160, 70, Wave::Sine, 0.8, 2.5);
+    b.Noise(0, 0.02, 0.4, 3200, 1200, 2.0);
+    all.push_back(a.Finish("step1", 0.6));
+    all.push_back(b.Finish("step2", 0.6));
+  }
+  {  // skid: claws scraping, a squeal over grit
+    Fx f(0.55);
+    f.Noise(0, 0.55, 0.5, 5000, 1800, 0.8);
+    f.Tone(0, 0.55, 1250, 950, Wave::Saw, 0.18, 0.8, 0.03, 23);
+    all.push_back(f.Finish("skid", 0.6));
+  }
+  {  // flap: a gust of wings with a soft beat under it
+    Fx f(0.16);
+    f.Noise(0, 0.16, 0.7, 1800, 300, 1.2);
+    f.Tone(0, 0.09, 140, 70, Wave::Sine, 0.5, 2.0);
+    all.push_back(f.Finish("flap", 0.7));
+  }
+  {  // bump: a dull knock
+    Fx f(0.12);
+    f.Tone(0, 0.12, 240, 110, Wave::Square, 0.4, 2.0);
+    f.Noise(0, 0.03, 0.3, 2500, 800, 2.0);
+    all.push_back(f.Finish("bump", 0.6));
+  }
+  {  // egg2: two quick bright blips (also the menu's confirm)
+    Fx f(0.14);
+    f.Tone(0, 0.06, Note(88), Note(88), Wave::Square, 0.3, 1.0);
+    f.Tone(0.06, 0.08, Note(93), Note(93), Wave::Square, 0.3, 1.5);
+    all.push_back(f.Finish("egg2", 0.6));
+  }
+  {  // pad: an enemy materialising, a warbling rise
+    Fx f(0.6);
+    f.Tone(0, 0.6, 180, 1400, Wave::Sine, 0.6, 0.7, 0.08, 14);
+    f.Tone(0, 0.6, 270, 2100, Wave::Triangle, 0.25, 0.7, 0.08, 14);
+    f.Noise(0, 0.6, 0.12, 6000, 3000, 1.0);
+    all.push_back(f.Finish("pad", 0.65));
+  }
+  {  // parry: lances glancing, a ringing clang
+    Fx f(0.4);
+    f.Ring(0, 0.4, {587, 1213, 1867, 2593, 3371}, 0.6);
+    f.Noise(0, 0.03, 0.6, 8000, 3000, 2.0);
+    all.push_back(f.Finish("parry2", 0.75));
+  }
+  {  // die: the player's fall, a long sinking wail
+    Fx f(0.9);
+    f.Tone(0, 0.9, 700, 90, Wave::Square, 0.35, 0.9, 0.04, 8);
+    f.Noise(0, 0.25, 0.3, 3000, 500, 1.5);
+    all.push_back(f.Finish("die", 0.7));
+  }
+  {  // pause: a two-note chime
+    Fx f(0.3);
+    f.Tone(0, 0.15, Note(81), Note(81), Wave::Triangle, 0.5, 1.5);
+    f.Tone(0.12, 0.18, Note(76), Note(76), Wave::Triangle, 0.5, 2.0);
+    all.push_back(f.Finish("pause", 0.6));
+  }
+  {  // respawn: a shimmering rising arpeggio while the rider waits on the pad
+    Fx f(2.0);
+    const int notes[] = {60, 64, 67, 72, 64, 67, 72, 76, 67, 72,
+                         76, 79, 72, 76, 79, 84, 76, 79, 84, 88};
+    for (int i = 0; i < 20; ++i)
+      f.Tone(i * 0.095, 0.2, Note(notes[i]), Note(notes[i]), Wave::Triangle, 0.35, 1.5, 0.01, 7);
+    f.Tone(1.9 - 0.1, 0.2, Note(96), Note(96), Wave::Sine, 0.2, 2.0);
+    all.push_back(f.Finish("respawn", 0.6));
+  }
+  {  // egg: collected, a quick upward chirp
+    Fx f(0.16);
+    f.Tone(0, 0.16, Note(79), Note(91), Wave::Triangle, 0.6, 1.2);
+    f.Tone(0, 0.16, Note(91), Note(103), Wave::Sine, 0.2, 1.5);
+    all.push_back(f.Finish("egg", 0.65));
+  }
+  {  // kill: an enemy unseated, a crunch and a falling note
+    Fx f(0.5);
+    f.Noise(0, 0.35, 0.8, 6000, 400, 1.5);
+    f.Tone(0, 0.45, 520, 110, Wave::Square, 0.3, 1.2);
+    all.push_back(f.Finish("kill", 0.8));
+  }
+  {  // pter: the pterodactyl's rasping screech
+    Fx f(0.6);
+    f.Tone(0, 0.6, 1500, 900, Wave::Saw, 0.5, 0.6, 0.12, 31);
+    f.Tone(0, 0.6, 2250, 1300, Wave::Square, 0.15, 0.6, 0.12, 31);
+    f.Noise(0, 0.6, 0.25, 7000, 3000, 0.6);
+    all.push_back(f.Finish("pter", 0.75));
+  }
+  {  // pdie: the pterodactyl falling, its screech collapsing
+    Fx f(0.9);
+    f.Tone(0, 0.9, 1300, 180, Wave::Saw, 0.5, 0.8, 0.1, 19);
+    f.Noise(0, 0.4, 0.4, 5000, 600, 1.2);
+    all.push_back(f.Finish("pdie", 0.75));
+  }
+  {  // 1up: a small fanfare
+    Fx f(0.7);
+    const int notes[] = {84, 88, 91, 96};
+    for (int i = 0; i < 4; ++i)
+      f.Tone(i * 0.08, 0.22, Note(notes[i]), Note(notes[i]), Wave::Square, 0.25, 1.2);
+    f.Tone(0.32, 0.38, Note(96), Note(96), Wave::Triangle, 0.4, 1.5, 0.015, 8);
+    f.Tone(0.32, 0.38, Note(100), Note(100), Wave::Triangle, 0.3, 1.5, 0.015, 8);
+    all.push_back(f.Finish("1up", 0.7));
+  }
+  {  // bounce: a heavy rock landing, low thud and rumble
+    Fx f(0.4);
+    f.Tone(0, 0.3, 95, 38, Wave::Sine, 0.9, 1.5);
+    f.Noise(0, 0.4, 0.5, 900, 150, 1.3);
+    all.push_back(f.Finish("bounce", 0.85));
+  }
+  {  // comet warning: a falling whistle
+    Fx f(1.0);
+    f.Tone(0, 1.0, 2400, 380, Wave::Sine, 0.6, 0.5, 0.01, 5);
+    f.Noise(0, 1.0, 0.12, 3000, 600, 0.5);
+    all.push_back(f.Finish("comet2", 0.6));
+  }
+  {  // crash: a comet striking, a big blast
+    Fx f(1.0);
+    f.Noise(0, 1.0, 1.0, 5000, 120, 1.6);
+    f.Tone(0, 0.6, 80, 30, Wave::Sine, 0.8, 1.5);
+    all.push_back(f.Finish("crash", 0.9));
+  }
+  {  // ice: an icicle shattering into tinkling shards
+    Fx f(0.5);
+    f.Noise(0, 0.06, 0.6, 9000, 4000, 2.0);
+    Rng r(99);
+    for (int i = 0; i < 12; ++i) {
+      double at = r.Span(0, 0.3), fr = r.Span(2200, 5200);
+      f.Tone(at, 0.15, fr, fr * 1.01, Wave::Sine, 0.3, 3.0);
+    }
+    all.push_back(f.Finish("ice", 0.7));
+  }
+  {  // spark: a fire spark igniting, crackle and hiss
+    Fx f(0.55);
+    f.Noise(0, 0.55, 0.35, 9000, 5000, 0.7);
+    Rng r(5);
+    for (int i = 0; i < 25; ++i) f.Noise(r.Span(0, 0.45), 0.01, 1.0, 7000, 3000, 2.0);
+    f.Tone(0, 0.3, 300, 900, Wave::Saw, 0.12, 1.0);
+    all.push_back(f.Finish("spark", 0.7));
+  }
+  return all;
+}
+
+bool WriteWav(const Sound& s, const std::string& path) {
+  FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) return false;
+  auto u32 = [&](uint32_t v) {
+    uint8_t b[4] = {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)};
+    std::fwrite(b, 1, 4, f);
+  };
+  auto u16 = [&](uint16_t v) {
+    uint8_t b[2] = {uint8_t(v), uint8_t(v >> 8)};
+    std::fwrite(b, 1, 2, f);
+  };
+  uint32_t bytes = uint32_t(s.samples.size() * 2);
+  std::fwrite("RIFF", 1, 4, f);
+  u32(36 + bytes);
+  std::fwrite("WAVEfmt ", 1, 8, f);
+  u32(16);
+  u16(1);  // PCM
+  u16(1);  // mono
+  u32(kSfxRate);
+  u32(kSfxRate * 2);
+  u16(2);
+  u16(16);
+  std::fwrite("data", 1, 4, f);
+  u32(bytes);
+  for (int16_t v : s.samples) u16(uint16_t(v));
+  return std::fclose(f) == 0;
+}
+
+}  // namespace gen
