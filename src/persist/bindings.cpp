@@ -1,0 +1,85 @@
+#include "persist/bindings.h"
+
+#include <vector>
+
+#include "persist/defaults.h"
+#include "platform/input.h"
+#include "platform/system.h"
+
+std::string Bindings[2][7];
+int JoyPort1 = 0;
+int JoyPort2 = 1;
+
+namespace {
+
+// The decimal value of a text, read the lenient way the bindings were always
+// read: leading digits only, anything else ends the number, no digits give 0.
+int DecimalValue(const std::string& text) {
+  int value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') break;
+    value = value * 10 + (c - '0');
+    if (value > 1000000) break;  // no key or button is this large
+  }
+  return value;
+}
+
+std::string WithoutAll(std::string text, const std::string& piece) {
+  for (size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at)) {
+    text.erase(at, piece.size());
+  }
+  return text;
+}
+
+}  // namespace
+
+void ResetBindings() {
+  for (auto& player : Bindings) {
+    for (auto& binding : player) binding.clear();
+  }
+  JoyPort1 = 0;
+  JoyPort2 = 1;
+}
+
+void LoadBindings() {
+  std::vector<std::string> lines;
+  plat::ReadLines("input.cfg", lines);
+  for (int p = 0; p < 2; ++p) {
+    for (int c = 0; c < 7; ++c) {
+      size_t line = static_cast<size_t>(p * 7 + c);
+      Bindings[p][c] = line < lines.size() ? lines[line] : defaults::Bindings[p][c];
+    }
+  }
+  if (Bindings[0][0].compare(0, 2, "J1") == 0) JoyPort1 = 1;
+  if (Bindings[1][0].compare(0, 2, "J0") == 0) JoyPort2 = 0;
+}
+
+bool ControlActive(int player, int control, int mode) {
+  if (player < 0 || player > 1 || control < 0 || control > 6) return false;
+  const std::string& b = Bindings[player][control];
+  if (!b.empty() && b[0] == 'K') {
+    int vk = DecimalValue(WithoutAll(b, "K"));
+    // Exactly one press counts: two presses between queries read as none.
+    if (mode == 0) return plat::KeyHit(vk) == 1;
+    return mode == 1 && plat::KeyDown(vk);
+  }
+  if (b.size() < 2 || b[0] != 'J' || (b[1] != '0' && b[1] != '1')) return false;
+  int port = b[1] - '0';
+  if (b.size() == 3) {
+    switch (b[2]) {
+      case 'U':
+        return plat::JoyY(port) == -1.0f;
+      case 'D':
+        return plat::JoyY(port) == 1.0f;
+      case 'L':
+        return plat::JoyX(port) == -1.0f;
+      case 'R':
+        return plat::JoyX(port) == 1.0f;
+      default:
+        break;
+    }
+  }
+  int button = DecimalValue(WithoutAll(b, b.substr(0, 2)));
+  if (mode == 0) return plat::JoyHit(button, port) == 1;
+  return mode == 1 && plat::JoyDown(button, port);
+}

@@ -1,0 +1,19 @@
+// Seven controls per player, each bound to a key, a joystick button or a
+// stick direction by a line of "input.cfg".
+#pragma once
+
+#include <string>
+
+enum Control { CtlUp = 0, CtlDown, CtlLeft, CtlRight, CtlFlap, CtlBack, CtlStart };
+
+extern std::string Bindings[2][7];
+extern int JoyPort1;  // the joystick port player 1's menus flush and watch
+extern int JoyPort2;
+
+// Empty bindings and the default ports.
+void ResetBindings();
+// Reads "input.cfg"; a missing file or missing lines take the shipped defaults.
+void LoadBindings();
+// mode 0: newly pressed since the last query (reading clears the press count);
+// mode 1: held. Stick directions answer the held state in either mode.
+bool ControlActive(int player, int control, int mode);

@@ -1,0 +1,28 @@
+// The star field flown through on the space stages.
+#pragma once
+
+#include <vector>
+
+#include "platform/gfx.h"
+
+struct Star {
+  float x = 0, y = 0;        // projected position, -1..1 across the view
+  float xPos = 0, yPos = 0;  // position across the view
+  float zPos = 0;            // depth, 1..1000 (far)
+  float zVel = 0;            // speed towards the viewer
+  float intensity = 0;
+  float size = 0;
+  plat::ImagePtr image;
+  float fade = 0;  // above 0 while fading out: the alpha
+
+  static Star Create(const plat::ImagePtr& image);
+  // Seeds the star far away.
+  void init();
+};
+
+extern std::vector<Star> StarField;
+
+// Paints the star picture and seeds the 300 stars.
+void CreateStarField();
+// Moves every star on by StarSpeed and draws it (behind the space stages).
+void DrawStarField();

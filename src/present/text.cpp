@@ -1,0 +1,90 @@
+#include "present/text.h"
+
+#include "arena/graphics.h"
+#include "persist/settings.h"
+#include "shell/shell.h"
+
+namespace {
+
+// One glyph's advance: trunc(x + 8 x ScaleX) per character.
+int Advance(int x) {
+  return static_cast<int>(static_cast<float>(x) + 8 * ScaleX);
+}
+
+}  // namespace
+
+int FontFrameOf(char c, int previous) {
+  if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  if (c >= '0' && c <= '9') return c - 47;
+  if (c >= 'A' && c <= 'Z') return c - 54;
+  switch (c) {
+    case ' ':
+      return 0;
+    case '-':
+      return 38;
+    case '.':
+      return 39;
+    case ',':
+      return 40;
+    case ':':
+      return 41;
+    case '=':
+      return 42;
+    case '>':
+      return 43;
+    case '^':
+      return 44;
+    case '!':
+      return 45;
+    case '#':
+    case '*':
+      return 47;
+    case ')':
+      return 50;
+    case '%':
+      return 51;
+    case '+':
+      return 52;
+    case '$':
+      return 53;
+    case '&':
+      return 54;
+    default:
+      return previous;
+  }
+}
+
+void DrawFontText(const std::string& text, int x, int y) {
+  if (x == -1) {
+    int total = 0;
+    for (size_t i = 0; i < text.size(); ++i) total = Advance(total);
+    x = 294 - total / 2;
+  }
+  int frame = 0;
+  for (char c : text) {
+    frame = FontFrameOf(c, frame);
+    // The life icons carry their player's colours.
+    if (c == '>') {
+      if (GfxSet == 1) {
+        plat::SetColor(240, 188, 60);
+      } else {
+        plat::SetColor(255, 255, 255);
+      }
+    } else if (c == '^') {
+      plat::SetColor(255, 255, 255);
+    }
+    plat::DrawImage(FontImage.get(), static_cast<float>(x), static_cast<float>(y), frame);
+    if (c == '^') plat::SetColor(0, 232, 216);
+    x = Advance(x);
+  }
+}
+
+void DrawOptionText(const std::string& text, int y) {
+  DrawFontText(text, 362, y);
+}
+
+std::string GroupThousands(const std::string& digits) {
+  size_t n = digits.size();
+  if (n < 4 || n > 6) return digits;
+  return digits.substr(0, n - 3) + "," + digits.substr(n - 3);
+}

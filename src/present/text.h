@@ -1,0 +1,15 @@
+// Lettering drawn from the 8 x 8 bitmap font.
+#pragma once
+
+#include <string>
+
+// Font frame of a character (upper-cased first); `previous` is the frame of
+// the character before it (0 for the first), which unknown characters repeat.
+int FontFrameOf(char c, int previous);
+// Draws upper-cased text at window (x, y); x = -1 centres it on x 294.
+// Every character advances the pen by trunc(8 x ScaleX), blanks included.
+void DrawFontText(const std::string& text, int x, int y);
+// The same with the pen starting at the options screen's value column.
+void DrawOptionText(const std::string& text, int y);
+// "1234" -> "1,234" for 4 to 6 characters; any other length unchanged.
+std::string GroupThousands(const std::string& digits);

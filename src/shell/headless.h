@@ -1,0 +1,39 @@
+// The whole game without a window or sound card, for tests and benchmarks:
+// dummy video, software renderer off screen, virtual clock, scripted input,
+// a fixed seed. Two runs with the same seed and script are the same game,
+// frame for frame.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/platform.h"
+
+// A key going down or up before a given frame of the run.
+struct ScriptedKey {
+  int frame;
+  int vk;
+  bool down;
+};
+
+class HeadlessGame {
+ public:
+  // Starts the platform headless and runs the start-up sequence in the
+  // current working folder (which must hold the game's files).
+  explicit HeadlessGame(uint32_t seed = 1, int clockStart = 1000);
+  ~HeadlessGame();
+  HeadlessGame(const HeadlessGame&) = delete;
+  HeadlessGame& operator=(const HeadlessGame&) = delete;
+
+  // Runs frames; false as soon as the game ends (the rest are not run).
+  bool RunFrames(int count);
+  // Runs frames applying the script's keys at their frames (counted from
+  // the first frame of this game).
+  bool RunScript(const std::vector<ScriptedKey>& script, int count);
+  int FramesRun() const { return frames_; }
+  // Pixels of the last presented frame.
+  const plat::Pixmap& Frame() const { return plat::LastFrame(); }
+
+ private:
+  int frames_ = 0;
+};

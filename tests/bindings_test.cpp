@@ -1,0 +1,112 @@
+// Controls bound to keys, joystick buttons and stick directions.
+#include "persist/bindings.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <set>
+
+#include "persist/defaults.h"
+#include "platform/platform.h"
+#include "support/game_folder.h"
+
+class BindingsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    plat::Options options;
+    options.headless = true;
+    ASSERT_TRUE(plat::Init(options));
+    ResetBindings();
+  }
+  void TearDown() override { plat::Shutdown(); }
+
+  void Bind(int player, int control, const std::string& text) { Bindings[player][control] = text; }
+
+  ScratchGameFolder folder_;
+};
+
+TEST_F(BindingsTest, KeyPressIsNewOnceThenHeld) {
+  Bind(0, CtlLeft, "K37");
+  Bind(0, CtlFlap, "K32");
+  plat::SimKey(37, true);
+  EXPECT_TRUE(ControlActive(0, CtlLeft, 0));
+  EXPECT_FALSE(ControlActive(0, CtlLeft, 0));  // the press was read
+  EXPECT_TRUE(ControlActive(0, CtlLeft, 1));
+  EXPECT_FALSE(ControlActive(0, CtlFlap, 1));
+  EXPECT_FALSE(ControlActive(0, CtlLeft, 2));  // unknown mode
+  plat::SimKey(37, false);
+  EXPECT_FALSE(ControlActive(0, CtlLeft, 1));
+}
+
+TEST_F(BindingsTest, TwoPressesBetweenQueriesReadAsNone) {
+  Bind(1, CtlFlap, "K70");
+  for (int i = 0; i < 2; ++i) {
+    plat::SimKey(70, true);
+    plat::SimKey(70, false);
+  }
+  EXPECT_FALSE(ControlActive(1, CtlFlap, 0));
+  plat::SimKey(70, true);
+  EXPECT_TRUE(ControlActive(1, CtlFlap, 0));  // the double press was cleared
+}
+
+TEST_F(BindingsTest, JoystickButtonsAndStickDirections) {
+  Bind(0, CtlFlap, "J03");
+  Bind(1, CtlFlap, "J13");
+  Bind(0, CtlRight, "J0R");
+  Bind(1, CtlUp, "J1U");
+  EXPECT_FALSE(ControlActive(0, CtlRight, 1));  // no joystick attached
+  plat::SimJoyButton(1, 3, true);
+  EXPECT_FALSE(ControlActive(0, CtlFlap, 0));  // port 0's button 3 is not port 1's
+  EXPECT_TRUE(ControlActive(1, CtlFlap, 0));
+  EXPECT_FALSE(ControlActive(1, CtlFlap, 0));
+  EXPECT_TRUE(ControlActive(1, CtlFlap, 1));
+  plat::SimJoyAxis(0, 0, 0.99f);
+  EXPECT_FALSE(ControlActive(0, CtlRight, 1));  // only full deflection counts
+  plat::SimJoyAxis(0, 0, 1.0f);
+  EXPECT_TRUE(ControlActive(0, CtlRight, 0));  // sticks answer held, in any mode
+  EXPECT_TRUE(ControlActive(0, CtlRight, 0));
+  plat::SimJoyAxis(1, 1, -1.0f);
+  EXPECT_TRUE(ControlActive(1, CtlUp, 1));
+}
+
+TEST_F(BindingsTest, UnknownAndEmptyBindingsNeverActivate) {
+  const char* texts[] = {"", "X", "J2U", "J", "k37"};
+  plat::SimKey(37, true);
+  plat::SimJoyAxis(0, 1, -1.0f);
+  for (const char* text : texts) {
+    Bind(0, CtlUp, text);
+    EXPECT_FALSE(ControlActive(0, CtlUp, 1)) << '"' << text << '"';
+  }
+}
+
+TEST_F(BindingsTest, FileLinesFillBothPlayersAndPickMenuPorts) {
+  WriteBytes("input.cfg", "J1U\r\nJ1D\r\nK37\r\n\r\nJ12\r\nK8\r\nK13\r\nJ0U\r\nK83\nK65\n");
+  LoadBindings();
+  EXPECT_EQ(Bindings[0][0], "J1U");
+  EXPECT_EQ(Bindings[0][2], "K37");
+  EXPECT_EQ(Bindings[0][3], "");  // an empty line binds nothing
+  EXPECT_EQ(Bindings[1][0], "J0U");
+  EXPECT_EQ(Bindings[1][2], "K65");
+  // Lines the file lacks take the shipped bindings.
+  EXPECT_EQ(Bindings[1][3], defaults::Bindings[1][3]);
+  EXPECT_EQ(Bindings[1][6], defaults::Bindings[1][6]);
+  EXPECT_EQ(JoyPort1, 1);
+  EXPECT_EQ(JoyPort2, 0);
+}
+
+TEST_F(BindingsTest, ShippedBindingsShareNoKeyAndNeverQuit) {
+  plat::DeleteFile("input.cfg");
+  LoadBindings();
+  std::set<std::string> seen;
+  for (auto& player : Bindings) {
+    for (auto& binding : player) {
+      EXPECT_EQ(binding[0], 'K');
+      EXPECT_TRUE(seen.insert(binding).second) << binding << " bound twice";
+      EXPECT_NE(binding, "K27");  // Escape quits the game
+      int code = std::atoi(binding.c_str() + 1);
+      EXPECT_TRUE(code < 112 || code > 123) << binding << " is a hot key";
+    }
+  }
+  EXPECT_EQ(JoyPort1, 0);
+  EXPECT_EQ(JoyPort2, 1);
+}
