@@ -1,0 +1,3 @@
+#include "present/particles.h"
+
+void EmitParticle(float, float, int, int, int) {}
