@@ -30,6 +30,8 @@ void SetClsColor(int r, int g, int b);
 std::string RendererName();
 // Frame pacing statistics of real runs: intervals between presents, in ms.
 void FrameIntervals(std::vector<float>& out);
+// CLOCK_MONOTONIC nanoseconds of the first present of the process (0 before).
+int64_t FirstPresentNs();
 
 // ---- Drawing state -------------------------------------------------------------
 enum Blend { MASKBLEND = 1, SOLIDBLEND = 2, ALPHABLEND = 3, LIGHTBLEND = 4, SHADEBLEND = 5 };

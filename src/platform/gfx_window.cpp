@@ -62,6 +62,7 @@ struct Pacer {
   int count = 0, head = 0;
 };
 Pacer pacer;
+int64_t firstPresent = 0;  // kept across pacer resets: start-up is measured to it
 
 int64_t NowNs() {
   timespec ts;
@@ -131,6 +132,7 @@ void RecordPresent() {
     }
   }
   pacer.lastPresent = now;
+  if (firstPresent == 0) firstPresent = now;
 }
 
 // ---- Renderer --------------------------------------------------------------------------
@@ -364,6 +366,10 @@ std::string RendererName() {
   SDL_RendererInfo info;
   if (!screen.renderer || SDL_GetRendererInfo(screen.renderer, &info) != 0) return "";
   return info.name;
+}
+
+int64_t FirstPresentNs() {
+  return firstPresent;
 }
 
 void FrameIntervals(std::vector<float>& out) {

@@ -1,6 +1,10 @@
 #include "shell/frontend.h"
 
+#include "actors/player.h"
+#include "arena/arena.h"
 #include "arena/graphics.h"
+#include "persist/bindings.h"
+#include "shell/ingame.h"
 #include "shell/shell.h"
 
 int MenuPlayer = 0;
@@ -19,7 +23,15 @@ void ResetFrontEnd() {
 }
 
 void FrontEndFrame() {
-  // The menus arrive with the title screen; until then the front end is the
-  // title picture.
   plat::DrawImage(TitleImage.get(), 0, 0, 0);
+  // Until the main menu arrives, player 1's Start or Flap takes off into the
+  // arena alone.
+  if (ControlActive(0, CtlStart, 0) || ControlActive(0, CtlFlap, 0)) {
+    plat::FlushKeys();
+    plat::FlushJoy();
+    TwoPlayers = 0;
+    ResetArena();
+    ResetRiders();
+    InMenu = 0;
+  }
 }

@@ -2,6 +2,7 @@
 
 #include "actors/player.h"
 #include "arena/arena.h"
+#include "persist/bindings.h"
 #include "platform/platform.h"
 #include "shell/shell.h"
 
@@ -34,4 +35,6 @@ void InGameFrame() {
     PlayerMove(p);
   }
   EmitAmbient();
+
+  if (ControlActive(0, CtlStart, 0)) StartPause();
 }

@@ -1,0 +1,138 @@
+// Measuring runs of the real program's start-up and frame pacing, in a real
+// window (run it under Xvfb or on a desktop, from the game folder):
+//   probe startup [runs] [soft]   process start to first presented frame
+//   probe pacing [seconds] [novsync]   steps per second and frame intervals
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+#include "shell/shell.h"
+
+namespace {
+
+int64_t NowNs() {
+  timespec ts;
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return int64_t{ts.tv_sec} * 1000000000 + ts.tv_nsec;
+}
+
+long ResidentKb() {
+  FILE* f = std::fopen("/proc/self/status", "r");
+  if (!f) return -1;
+  char line[256];
+  long kb = -1;
+  while (std::fgets(line, sizeof line, f)) {
+    if (std::strncmp(line, "VmRSS:", 6) == 0) kb = std::atol(line + 6);
+  }
+  std::fclose(f);
+  return kb;
+}
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? 0 : v[v.size() / 2];
+}
+
+// Child: start the game as main() does and report when its first frame showed.
+int StartupChild(int64_t launched, bool software) {
+  plat::Options options;
+  options.softwareRenderer = software;
+  if (!plat::Init(options)) return 2;
+  Startup();
+  double first = (plat::FirstPresentNs() - launched) / 1e6;
+  RunFrame();
+  double title = (NowNs() - launched) / 1e6;
+  std::printf("%.1f %.1f %ld %s\n", first, title, ResidentKb(), plat::RendererName().c_str());
+  std::fflush(stdout);
+  std::_Exit(0);
+}
+
+int Startups(const char* self, int runs, bool software) {
+  std::vector<double> first, title;
+  for (int i = 0; i < runs; ++i) {
+    int pipeFd[2];
+    if (pipe(pipeFd) != 0) return 1;
+    int64_t launched = NowNs();
+    pid_t pid = fork();
+    if (pid == 0) {
+      dup2(pipeFd[1], 1);
+      std::string stamp = std::to_string(launched);
+      execl(self, self, "child", stamp.c_str(), software ? "soft" : "gl",
+            static_cast<char*>(nullptr));
+      std::_Exit(127);
+    }
+    close(pipeFd[1]);
+    char buf[256] = {};
+    ssize_t n = read(pipeFd[0], buf, sizeof buf - 1);
+    close(pipeFd[0]);
+    waitpid(pid, nullptr, 0);
+    double f = 0, t = 0;
+    long rss = 0;
+    char renderer[64] = {};
+    if (n <= 0 || std::sscanf(buf, "%lf %lf %ld %63s", &f, &t, &rss, renderer) != 4) return 1;
+    std::printf("run %d: first frame %.1f ms, title frame %.1f ms, resident %.1f MB (%s)\n", i + 1,
+                f, t, rss / 1024.0, renderer);
+    first.push_back(f);
+    title.push_back(t);
+  }
+  std::printf("median of %d: first frame %.1f ms, title frame %.1f ms\n", runs, Median(first),
+              Median(title));
+  return 0;
+}
+
+int Pacing(double seconds, bool noVsync) {
+  plat::Options options;
+  options.vsyncOff = noVsync ? 1 : 0;
+  if (!plat::Init(options)) return 2;
+  Startup();
+  std::printf("renderer %s, resident after start-up %.1f MB\n", plat::RendererName().c_str(),
+              ResidentKb() / 1024.0);
+  for (int i = 0; i < 120; ++i) RunFrame();  // settle
+
+  std::vector<float> all, chunk;
+  int startClock = GameClock();
+  int frames = 0;
+  const int target = static_cast<int>(seconds * 60);
+  while (frames < target) {
+    RunFrame();
+    ++frames;
+    if (frames % 300 == 0 || frames == target) {
+      plat::FrameIntervals(chunk);
+      int take = frames % 300 == 0 ? 300 : frames % 300;
+      all.insert(all.end(), chunk.end() - std::min<int>(take, chunk.size()), chunk.end());
+    }
+  }
+  double elapsed = (GameClock() - startClock) / 1000.0;
+  std::sort(all.begin(), all.end());
+  auto pct = [&](double p) { return all[static_cast<size_t>(p * (all.size() - 1))]; };
+  long over20 = std::count_if(all.begin(), all.end(), [](float ms) { return ms > 20; });
+  std::printf("%d steps in %.3f s of game clock: %.2f steps/s\n", frames, elapsed,
+              frames / elapsed);
+  std::printf("intervals: median %.2f ms, p99 %.2f ms, max %.2f ms, over 20 ms: %ld of %zu\n",
+              pct(0.5), pct(0.99), all.back(), over20, all.size());
+  plat::Shutdown();
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string mode = argc > 1 ? argv[1] : "";
+  bool soft = argc > 3 && std::string(argv[3]) == "soft";
+  if (mode == "child" && argc > 3) return StartupChild(std::atoll(argv[2]), soft);
+  if (mode == "startup") return Startups(argv[0], argc > 2 ? std::atoi(argv[2]) : 5, soft);
+  if (mode == "pacing") {
+    bool noVsync = argc > 3 && std::string(argv[3]) == "novsync";
+    return Pacing(argc > 2 ? std::atof(argv[2]) : 30, noVsync);
+  }
+  std::fprintf(stderr, "usage: probe startup [runs] | probe pacing [seconds] [novsync]\n");
+  return 2;
+}
