@@ -13,47 +13,6 @@ int Advance(int x) {
 
 }  // namespace
 
-int FontFrameOf(char c, int previous) {
-  if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  if (c >= '0' && c <= '9') return c - 47;
-  if (c >= 'A' && c <= 'Z') return c - 54;
-  switch (c) {
-    case ' ':
-      return 0;
-    case '-':
-      return 38;
-    case '.':
-      return 39;
-    case ',':
-      return 40;
-    case ':':
-      return 41;
-    case '=':
-      return 42;
-    case '>':
-      return 43;
-    case '^':
-      return 44;
-    case '!':
-      return 45;
-    case '#':
-    case '*':
-      return 47;
-    case ')':
-      return 50;
-    case '%':
-      return 51;
-    case '+':
-      return 52;
-    case '$':
-      return 53;
-    case '&':
-      return 54;
-    default:
-      return previous;
-  }
-}
-
 void DrawFontText(const std::string& text, int x, int y) {
   if (x == -1) {
     int total = 0;

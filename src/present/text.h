@@ -3,9 +3,8 @@
 
 #include <string>
 
-// Font frame of a character (upper-cased first); `previous` is the frame of
-// the character before it (0 for the first), which unknown characters repeat.
-int FontFrameOf(char c, int previous);
+#include "present/font_table.h"
+
 // Draws upper-cased text at window (x, y); x = -1 centres it on x 294.
 // Every character advances the pen by trunc(8 x ScaleX), blanks included.
 void DrawFontText(const std::string& text, int x, int y);

@@ -2,6 +2,7 @@
 // table labels, the champion banners, the colour palette and the CRT mask.
 #include <cmath>
 
+#include "../../src/present/font_table.h"
 #include "assetgen.h"
 
 namespace gen {
@@ -81,44 +82,9 @@ const Grid kLifeIcon = {
     "........",  //
 };
 
+// Glyphs the font has no frame for are left out of lettered pictures.
 int FrameOf(char ch) {
-  if (ch >= 'a' && ch <= 'z') ch = char(ch - 32);
-  if (ch == ' ') return 0;
-  if (ch >= '0' && ch <= '9') return ch - 47;
-  if (ch >= 'A' && ch <= 'Z') return ch - 54;
-  switch (ch) {
-    case '-':
-      return 38;
-    case '.':
-      return 39;
-    case ',':
-      return 40;
-    case ':':
-      return 41;
-    case '=':
-      return 42;
-    case '>':
-      return 43;
-    case '^':
-      return 44;
-    case '!':
-      return 45;
-    case '#':
-    case '*':
-      return 47;
-    case ')':
-      return 50;
-    case '%':
-      return 51;
-    case '+':
-      return 52;
-    case '$':
-      return 53;
-    case '&':
-      return 54;
-    default:
-      return -1;
-  }
+  return FontFrameOf(ch, -1);
 }
 
 // Multiplies a picture's colours by c, as the game's drawing colour does.

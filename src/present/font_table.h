@@ -1,0 +1,46 @@
+// Which frame of the 8 x 8 bitmap font draws a character. The asset
+// generator letters its pictures with the same table.
+#pragma once
+
+// Font frame of a character (upper-cased first); `previous` is the frame of
+// the character before it (0 for the first), which unknown characters repeat.
+inline int FontFrameOf(char c, int previous) {
+  if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  if (c >= '0' && c <= '9') return c - 47;
+  if (c >= 'A' && c <= 'Z') return c - 54;
+  switch (c) {
+    case ' ':
+      return 0;
+    case '-':
+      return 38;
+    case '.':
+      return 39;
+    case ',':
+      return 40;
+    case ':':
+      return 41;
+    case '=':
+      return 42;
+    case '>':
+      return 43;
+    case '^':
+      return 44;
+    case '!':
+      return 45;
+    case '#':
+    case '*':
+      return 47;
+    case ')':
+      return 50;
+    case '%':
+      return 51;
+    case '+':
+      return 52;
+    case '$':
+      return 53;
+    case '&':
+      return 54;
+    default:
+      return previous;
+  }
+}
