@@ -5,5 +5,4 @@ cd "$(dirname "$0")/.."
 bash scripts/deps.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DVEXLAN_TESTS=OFF -DVEXLAN_BENCH=OFF >/dev/null
 cmake --build build --target vexlan
-cd build/game
-exec ./vexlan
+exec build/game/vexlan

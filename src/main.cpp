@@ -3,6 +3,7 @@
 #include "shell/shell.h"
 
 int main() {
+  plat::EnterProgramFolder();
   plat::Options options;
   if (!plat::Init(options)) plat::Fatal("cannot start SDL");
   Startup();

@@ -42,6 +42,9 @@ bool ReadLines(const std::string& path, std::vector<std::string>& lines);
 bool DeleteFile(const std::string& path);
 bool RenameFile(const std::string& from, const std::string& to);
 bool MakeFolder(const std::string& path);
+// Makes the folder holding the running program the working folder: the game
+// reads its assets and writes its files beside itself wherever it is started.
+bool EnterProgramFolder();
 // Names of the entries of a folder ("." and ".." left out); empty when missing.
 std::vector<std::string> ListFolder(const std::string& path);
 
