@@ -24,8 +24,9 @@ xvfb_pid=$!
 export DISPLAY=$display
 for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 
-cd "$work"
-./vexlan 2>"$work/stderr.txt" &
+# Started from another folder: the game finds its files beside itself.
+cd /
+"$work/vexlan" 2>"$work/stderr.txt" &
 game_pid=$!
 
 wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^Vexlan v1\.2$' | head -n 1)
