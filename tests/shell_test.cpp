@@ -244,11 +244,19 @@ TEST_F(ShellTest, TitleScreenAllocatesNothingPerFrame) {
   EXPECT_EQ(AllocationCount() - before, 0u);
 }
 
-TEST_F(ShellTest, EscapeEndsTheLoopAndWritesACompleteSettingsFile) {
-  HeadlessGame game;
-  plat::DeleteFile("vexlan.cfg");
-  EXPECT_TRUE(game.RunFrames(5));
-  EXPECT_FALSE(game.RunScript({{5, plat::VK_ESCAPE, true}}, 10));
-  EXPECT_EQ(game.FramesRun(), 6);
-  EXPECT_EQ(ReadBytes("vexlan.cfg").size(), 48u);
+TEST_F(ShellTest, EscapeOrClosingTheWindowEndsTheLoopAndWritesTheSettings) {
+  for (bool closeWindow : {false, true}) {
+    ScratchGameFolder folder;
+    HeadlessGame game;
+    plat::DeleteFile("vexlan.cfg");
+    EXPECT_TRUE(game.RunFrames(5));
+    if (closeWindow) {
+      plat::SimCloseRequest();
+      EXPECT_FALSE(game.RunFrames(10));
+    } else {
+      EXPECT_FALSE(game.RunScript({{5, plat::VK_ESCAPE, true}}, 10));
+    }
+    EXPECT_EQ(game.FramesRun(), 6);
+    EXPECT_EQ(ReadBytes("vexlan.cfg").size(), 48u);
+  }
 }
