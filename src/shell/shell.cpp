@@ -208,7 +208,6 @@ void Startup() {
   plat::SetColor(255, 255, 255);
   DrawFontText("Loading", -1, 216);
   plat::Flip();
-  plat::Cls();
 
   ClockLastTick = plat::Millisecs();
   FpsTimer = GameClock();

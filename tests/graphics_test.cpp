@@ -1,0 +1,150 @@
+// Picture loading, the graphics sets and the rider colour editor's files.
+#include "arena/graphics.h"
+
+#include <gtest/gtest.h>
+
+#include "persist/settings.h"
+#include "shell/frontend.h"
+#include "shell/headless.h"
+#include "shell/shell.h"
+#include "support/game_folder.h"
+
+namespace {
+
+constexpr uint32_t kKey1 = 0xffc84c0c, kKey2 = 0xff00e8d8, kKey3 = 0xfff0bc3c;
+
+int CountPixels(const plat::Pixmap& p, uint32_t argb) {
+  int n = 0;
+  for (uint32_t pixel : p.pixels) n += pixel == argb;
+  return n;
+}
+
+plat::Pixmap Load(const std::string& path) {
+  plat::Pixmap p;
+  EXPECT_TRUE(plat::LoadPixmap(path, p)) << path;
+  return p;
+}
+
+}  // namespace
+
+class GraphicsTest : public ::testing::Test {
+ protected:
+  ScratchGameFolder folder_;
+  HeadlessGame game_;
+};
+
+TEST_F(GraphicsTest, PickingAColourRepaintsTheSlotsKeyColourOfTheSwatch) {
+  // Player 2's second and third slots sit on the opposite key colours.
+  struct Case {
+    int player, slot;
+    uint32_t key;
+  };
+  const Case cases[] = {{0, 0, kKey1}, {0, 1, kKey2}, {0, 2, kKey3},
+                        {1, 0, kKey1}, {1, 1, kKey3}, {1, 2, kKey2}};
+  for (const Case& c : cases) {
+    std::string n = std::to_string(c.player + 1);
+    plat::Pixmap master = Load("gfx/rider" + n + "pd.png");
+    ASSERT_GT(CountPixels(master, c.key), 0);
+    ColorSlot = c.slot;
+    PickRiderColour(c.player, 0, 0, true);  // start from the master swatch
+    EXPECT_EQ(PickedColor, RiderColor1[c.player]);
+    EXPECT_TRUE(RiderPalPixmaps[c.player].pixels == master.pixels);
+
+    PickRiderColour(c.player, 0, 0, false);  // the palette's first swatch
+    uint32_t picked = PickedColor;
+    ASSERT_EQ(picked, plat::ImagePixels(*PalImage, 0)->Read(0, 0));
+    const plat::Pixmap& swatch = RiderPalPixmaps[c.player];
+    for (size_t i = 0; i < master.pixels.size(); ++i) {
+      uint32_t expected = master.pixels[i] == c.key ? picked : master.pixels[i];
+      ASSERT_EQ(swatch.pixels[i], expected) << "player " << c.player << " slot " << c.slot;
+    }
+  }
+}
+
+TEST_F(GraphicsTest, FindingAPaletteColourMovesTheCursorOnlyToGridPixels) {
+  const plat::Pixmap& palette = *plat::ImagePixels(*PalImage, 0);
+  ASSERT_GE(palette.width, 30);
+  uint32_t onGrid = palette.Read(20, 10);
+  FindPaletteColour(onGrid);
+  // The first grid pixel of that colour wins; it may come before (20, 10).
+  bool found = false;
+  for (int y = 0; y < palette.height && !found; y += 10) {
+    for (int x = 0; x < palette.width && !found; x += 10) {
+      if (palette.Read(x, y) != onGrid) continue;
+      found = true;
+      EXPECT_EQ(SelY, static_cast<int>(y * ScaleY) + 252);
+      EXPECT_EQ(SelX, x == 0 ? 126 : static_cast<int>(x * ScaleX) + 127);
+    }
+  }
+  SelX = 1;
+  SelY = 2;
+  FindPaletteColour(0x12345678);  // on no swatch
+  EXPECT_EQ(SelX, 1);
+  EXPECT_EQ(SelY, 2);
+}
+
+TEST_F(GraphicsTest, SavingColoursRewritesTheRiderFromItsMasterAndReloads) {
+  RiderColor1[1] = 0xff102030;
+  RiderColor2[1] = 0xff405060;
+  RiderColor3[1] = 0xff708090;
+  plat::Pixmap master = Load("gfx/rider2d.png");
+  std::string masterBytes = ReadBytes("gfx/rider2d.png");
+  SaveRiderColours(1);
+
+  plat::Pixmap sheet = Load("gfx/rider2.png");
+  ASSERT_EQ(sheet.pixels.size(), master.pixels.size());
+  for (size_t i = 0; i < master.pixels.size(); ++i) {
+    uint32_t m = master.pixels[i];
+    uint32_t expected = m == kKey1   ? 0xff102030u
+                        : m == kKey2 ? 0xff708090u
+                        : m == kKey3 ? 0xff405060u
+                                     : m;
+    ASSERT_EQ(sheet.pixels[i], expected) << i;
+  }
+  EXPECT_EQ(ReadBytes("gfx/rider2d.png"), masterBytes);  // masters are never written
+
+  // The rise picture is frame 6 of the new sheet, and the game shows the new sheet.
+  plat::Pixmap rise = Load("gfx/rider2r.png");
+  const plat::Pixmap& frame6 = *plat::ImagePixels(*RiderImages[1], 6);
+  EXPECT_TRUE(rise.pixels == frame6.pixels);
+  EXPECT_GT(CountPixels(frame6, 0xff102030), 0);
+}
+
+TEST_F(GraphicsTest, SwitchingTheGraphicsSetReloadsSetPicturesFromItsFolder) {
+  plat::Pixmap standardWorld = *plat::ImagePixels(*WorldImage, 0);
+  plat::Pixmap standardWater = *plat::ImagePixels(*WaterImage, 0);
+  GfxSet = 1;
+  LoadGraphics(FilterInUse);
+  plat::ImagePtr alternative =
+      plat::LoadAnimImage("gfx/jpn/world.png", 256, 224, 0, 14, plat::MASKED);
+  ASSERT_TRUE(alternative);
+  EXPECT_TRUE(plat::ImagePixels(*WorldImage, 0)->pixels == alternative->frames[0].pixels);
+  EXPECT_FALSE(plat::ImagePixels(*WorldImage, 0)->pixels == standardWorld.pixels);
+  // Pictures outside the sets stay the same.
+  EXPECT_TRUE(plat::ImagePixels(*WaterImage, 0)->pixels == standardWater.pixels);
+}
+
+TEST_F(GraphicsTest, ReloadingWithAMissingPictureLeavesItEmpty) {
+  ASSERT_TRUE(plat::DeleteFile("gfx/egg.png"));
+  LoadGraphics(1);
+  EXPECT_FALSE(EggImage);
+  EXPECT_TRUE(WorldImage);
+  EXPECT_EQ(FilterInUse, 1);
+  game_.RunFrames(2);  // nothing draws a missing picture
+}
+
+TEST_F(GraphicsTest, ChampionBannerAndBorderAnimateOnTheirOwnClocks) {
+  ChampFrame = BorderPhase = 0;
+  ChampAnimTime = BorderTime = GameClock();
+  int banner = 0, border = 0;
+  for (int i = 0; i < 60; ++i) {  // one second
+    int champ = ChampFrame, phase = BorderPhase;
+    DrawChampionFrame();
+    banner += ChampFrame != champ;
+    border += BorderPhase != phase;
+    plat::AdvanceVirtualClock(1000.0 / 60);
+  }
+  // A step once more than 119 ms (199 ms) have passed: every 8 (13) frames.
+  EXPECT_EQ(banner, 7);
+  EXPECT_EQ(border, 4);
+}
