@@ -1,0 +1,42 @@
+// Whole headless frames: the work the game does each frame, drawing included
+// (our software rasteriser stands in for the GPU, so this is an upper bound).
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include "arena/arena.h"
+#include "persist/settings.h"
+#include "shell/headless.h"
+#include "shell/shell.h"
+
+namespace {
+
+// These frames write no files, so the build's game folder will do.
+bool EnterGameFolder(benchmark::State& state) {
+  if (chdir(VEXLAN_GAME_DIR) == 0) return true;
+  state.SkipWithError("no game folder");
+  return false;
+}
+
+void BM_TitleFrame(benchmark::State& state) {
+  if (!EnterGameFolder(state)) return;
+  HeadlessGame game;
+  CrtLevel = static_cast<int>(state.range(0));
+  game.RunFrames(60);
+  for (auto _ : state) game.RunFrames(1);
+}
+BENCHMARK(BM_TitleFrame)->Arg(0)->Arg(4)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void BM_ArenaFrame(benchmark::State& state) {
+  if (!EnterGameFolder(state)) return;
+  HeadlessGame game;
+  CrtLevel = CrtSetting;
+  InMenu = 0;
+  WorldFrame = static_cast<int>(state.range(0));
+  game.RunFrames(60);
+  for (auto _ : state) game.RunFrames(1);
+}
+BENCHMARK(BM_ArenaFrame)->Arg(0)->Arg(6)->Repetitions(5)->ReportAggregatesOnly(true);
+
+}  // namespace
+
+BENCHMARK_MAIN();
