@@ -4,3 +4,6 @@
 extern int Wave;            // 1..20; 999 while the game-over banner shows
 extern int WaveTransition;  // 0 playing, 1 transition, 2 bridge burn
 extern int WaveStartTime;   // game clock ms when the current wave started
+
+// Start-up values: wave 1, no transition.
+void CreateWaveState();

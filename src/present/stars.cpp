@@ -1,6 +1,7 @@
 #include "present/stars.h"
 
 #include "arena/graphics.h"
+#include "arena/waves.h"
 #include "platform/system.h"
 
 std::vector<Star> StarField;
@@ -20,7 +21,8 @@ void Star::init() {
   zPos = plat::CosmeticRnd(900, 1000);
   zVel = plat::CosmeticRnd(1, 5);
   size = plat::CosmeticRnd(0.1f, 0.3f);
-  fade = 0;
+  // Stars seeded in wave 1 stay all but invisible until their first re-seed.
+  fade = Wave == 1 ? 0.001f : 0;
   if (plat::CosmeticRand(0, 100) == 0) size *= 3;
 }
 

@@ -5,6 +5,7 @@
 #include "actors/player.h"
 #include "arena/arena.h"
 #include "arena/graphics.h"
+#include "arena/waves.h"
 #include "persist/bindings.h"
 #include "persist/hiscore.h"
 #include "persist/hotkeys.h"
@@ -215,6 +216,7 @@ void Startup() {
 
   CreatePlayerState();
   CreateArenaState();
+  CreateWaveState();
   CreateStarField();
   LoadSounds();
 
