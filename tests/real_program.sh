@@ -35,7 +35,7 @@ geometry=$(xdotool getwindowgeometry "$wid" | sed -n 's/.*Geometry: //p')
 [ "$geometry" = "588x448" ] || { echo "window is $geometry, not 588x448"; exit 1; }
 
 sleep 1  # let the title screen show
-if [ -n "$shots_dir" ]; then
+if [ -n "$shots_dir" ] && command -v import >/dev/null; then
   mkdir -p "$shots_dir"
   import -window "$wid" "$shots_dir/title_window.png" || true
 fi
