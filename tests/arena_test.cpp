@@ -49,12 +49,8 @@ int Mismatches(const plat::Pixmap& a, const plat::Pixmap& b, int dx, int dy, int
 class ArenaTest : public ::testing::Test {
  protected:
   ArenaTest() {
-    InMenu = 0;
-    TwoPlayers = 0;
+    EnterArena();  // wave 1, no transition, stage 0: the start-up values
     CrtLevel = 0;
-    Wave = 1;
-    WaveTransition = 0;
-    ResetArena();
     ParkRider();
   }
 

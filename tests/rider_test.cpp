@@ -34,12 +34,8 @@ constexpr float kUnderPadY = 258;
 class RiderTest : public ::testing::Test {
  protected:
   RiderTest() {
-    InMenu = 0;
-    TwoPlayers = 0;
+    EnterArena();  // wave 1, no transition, stage 0: the start-up values
     CrtLevel = 0;
-    Wave = 1;
-    WaveTransition = 0;
-    ResetArena();
   }
 
   // A rider at rest, facing right.

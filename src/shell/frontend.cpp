@@ -1,7 +1,5 @@
 #include "shell/frontend.h"
 
-#include "actors/player.h"
-#include "arena/arena.h"
 #include "arena/graphics.h"
 #include "persist/bindings.h"
 #include "shell/ingame.h"
@@ -29,9 +27,6 @@ void FrontEndFrame() {
   if (ControlActive(0, CtlStart, 0) || ControlActive(0, CtlFlap, 0)) {
     plat::FlushKeys();
     plat::FlushJoy();
-    TwoPlayers = 0;
-    ResetArena();
-    ResetRiders();
-    InMenu = 0;
+    EnterArena();
   }
 }

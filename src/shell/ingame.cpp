@@ -19,6 +19,13 @@ void PlayDrawingState() {
 
 }  // namespace
 
+void EnterArena() {
+  TwoPlayers = 0;
+  ResetArena();
+  ResetRiders();
+  InMenu = 0;
+}
+
 void InGameFrame() {
   PlayDrawingState();
   DrawArena();
