@@ -3,10 +3,13 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
-#include "arena/arena.h"
+#include "arena/state.h"
+#include "common/clock.h"
+#include "common/flow.h"
+#include "common/sound.h"
+#include "common/units.h"
 #include "persist/settings.h"
 #include "shell/headless.h"
-#include "shell/shell.h"
 
 namespace {
 
@@ -20,7 +23,7 @@ bool EnterGameFolder(benchmark::State& state) {
 void BM_TitleFrame(benchmark::State& state) {
   if (!EnterGameFolder(state)) return;
   HeadlessGame game;
-  CrtLevel = static_cast<int>(state.range(0));
+  Flow.CrtLevel = static_cast<int>(state.range(0));
   game.RunFrames(60);
   for (auto _ : state) game.RunFrames(1);
 }
@@ -29,9 +32,9 @@ BENCHMARK(BM_TitleFrame)->Arg(0)->Arg(4)->Repetitions(5)->ReportAggregatesOnly(t
 void BM_ArenaFrame(benchmark::State& state) {
   if (!EnterGameFolder(state)) return;
   HeadlessGame game;
-  CrtLevel = CrtSetting;
-  InMenu = 0;
-  WorldFrame = static_cast<int>(state.range(0));
+  Flow.CrtLevel = Settings.CrtSetting;
+  Flow.InMenu = 0;
+  Arena.WorldFrame = static_cast<int>(state.range(0));
   game.RunFrames(60);
   for (auto _ : state) game.RunFrames(1);
 }

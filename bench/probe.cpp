@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "common/clock.h"
 #include "platform/platform.h"
 #include "shell/shell.h"
 

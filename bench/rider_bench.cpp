@@ -2,25 +2,27 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include "actors/flight.h"
 #include "actors/player.h"
-#include "arena/arena.h"
+#include "arena/state.h"
+#include "common/clock.h"
+#include "common/flow.h"
+#include "common/sound.h"
+#include "common/units.h"
 #include "shell/headless.h"
-#include "shell/shell.h"
-
-using namespace Rider;
 
 namespace {
 
 // Gliding right and sinking through open sky, so every step tests the feet
 // and the wall ahead against the stage.
 void PutInFlight() {
-  X[0] = 115;
-  Y[0] = 200;
-  I[0] = 1.5f;
-  YI[0] = 0.5f;
-  F[0] = 15;
-  Flap[0] = Fall[0] = 1;
-  Skid[0] = 0;
+  Rider.X[0] = 115;
+  Rider.Y[0] = 200;
+  Rider.I[0] = 1.5f;
+  Rider.YI[0] = 0.5f;
+  Rider.F[0] = 15;
+  Rider.Flap[0] = Rider.Fall[0] = 1;
+  Rider.Skid[0] = 0;
 }
 
 void BM_RiderStepInFlight(benchmark::State& state) {
@@ -30,14 +32,14 @@ void BM_RiderStepInFlight(benchmark::State& state) {
     return;
   }
   HeadlessGame game;
-  InMenu = 0;
-  WorldFrame = 0;
+  Flow.InMenu = 0;
+  Arena.WorldFrame = 0;
   PutInFlight();
   for (auto _ : state) {
     PlayerControl(0);
     PlayerWorld(0);
     PlayerMove(0);
-    benchmark::DoNotOptimize(Y[0]);
+    benchmark::DoNotOptimize(Rider.Y[0]);
     // A few stores, far cheaper than pausing the timer.
     PutInFlight();
   }

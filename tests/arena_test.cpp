@@ -8,12 +8,16 @@
 #include <vector>
 
 #include "actors/player.h"
-#include "arena/waves.h"
+#include "arena/stage.h"
+#include "arena/state.h"
 #include "collide/collide.h"
+#include "common/clock.h"
+#include "common/flow.h"
+#include "common/sound.h"
+#include "common/units.h"
 #include "platform/platform.h"
 #include "shell/headless.h"
 #include "shell/ingame.h"
-#include "shell/shell.h"
 #include "support/game_folder.h"
 
 namespace {
@@ -50,22 +54,22 @@ class ArenaTest : public ::testing::Test {
  protected:
   ArenaTest() {
     EnterArena();  // wave 1, no transition, stage 0: the start-up values
-    CrtLevel = 0;
+    Flow.CrtLevel = 0;
     ParkRider();
   }
 
   // Out of the picture, where it cannot stand in front of the arena.
   void ParkRider() {
-    Rider::X[0] = Rider::Y[0] = -1000;
-    Rider::I[0] = Rider::YI[0] = 0;
-    Rider::Flap[0] = Rider::Fall[0] = 0;
+    Rider.X[0] = Rider.Y[0] = -1000;
+    Rider.I[0] = Rider.YI[0] = 0;
+    Rider.Flap[0] = Rider.Fall[0] = 0;
   }
 
   // The picture of one frame, with the water overlay held on its first frame.
   plat::Pixmap Render() {
     if (holdWater_) {
-      WaterFrame = 0;
-      WaterTime = GameClock();
+      Arena.WaterFrame = 0;
+      Arena.WaterTime = GameClock();
     }
     EXPECT_TRUE(game_.RunFrames(1));
     return game_.Frame();
@@ -89,7 +93,7 @@ TEST_F(ArenaTest, PlatformTestAnswersFromTheStageOnShowAndNothingElse) {
   };
   for (const Probe& probe : probes) {
     for (int stage = 0; stage < 14; ++stage) {
-      WorldFrame = stage;
+      Arena.WorldFrame = stage;
       bool solid = false;
       for (int s : probe.solidIn) solid = solid || s == stage;
       EXPECT_EQ(PlatformHit(probe.x, probe.y, probe.w, probe.h), solid)
@@ -98,25 +102,25 @@ TEST_F(ArenaTest, PlatformTestAnswersFromTheStageOnShowAndNothingElse) {
   }
   // The very next test after a change uses the new stage, and whatever another
   // test left in the layers does not count.
-  WorldFrame = 0;
+  Arena.WorldFrame = 0;
   EXPECT_TRUE(PlatformHit(10, 379, 10, 1));
-  WorldFrame = 1;
+  Arena.WorldFrame = 1;
   EXPECT_FALSE(PlatformHit(10, 379, 10, 1));
   collide::TestRect(0, 0, 588, 448, 0, 1, nullptr);
   EXPECT_FALSE(PlatformHit(10, 379, 10, 1));
-  WorldFrame = 0;
+  Arena.WorldFrame = 0;
   EXPECT_TRUE(PlatformHit(10, 379, 10, 1));
 }
 
 TEST_F(ArenaTest, DuringAFadeThePlatformTestStillUsesTheOutgoingStage) {
-  Wave = 7;
-  WaveTransition = 1;
-  WorldFrame = 2;
-  WorldFadeOut = 0.1f;
-  WorldFadeIn = 0.9f;
+  Waves.Wave = 7;
+  Waves.WaveTransition = 1;
+  Arena.WorldFrame = 2;
+  Arena.WorldFadeOut = 0.1f;
+  Arena.WorldFadeIn = 0.9f;
   Render();
   EXPECT_FALSE(PlatformHit(130, 202, 2, 1));
-  WorldFrame = 3;
+  Arena.WorldFrame = 3;
   EXPECT_TRUE(PlatformHit(130, 202, 2, 1));
 }
 
@@ -125,7 +129,7 @@ TEST_F(ArenaTest, BoxesFarOutsideThePictureAreNeverSolid) {
                             {588, 0, 10, 224},     {-30, 0, 10, 224},   {0, 448, 256, 10},
                             {0, -30, 256, 10}};
   for (int stage = 0; stage < 14; ++stage) {
-    WorldFrame = stage;
+    Arena.WorldFrame = stage;
     for (const auto& b : boxes) {
       EXPECT_FALSE(PlatformHit(b[0], b[1], b[2], b[3]))
           << "(" << b[0] << ", " << b[1] << ") in stage " << stage;
@@ -142,7 +146,7 @@ TEST_F(ArenaTest, EveryStageHasLedgesWhereTheGamePlacesThings) {
                             {233, 113.5f},  {64, 181.5f}, {144, 181.5f}};
   const int icicles[4][3] = {{1, 79, 256}, {438, 494, 240}, {529, 568, 256}, {216, 315, 288}};
   for (int stage = 0; stage < 14; ++stage) {
-    WorldFrame = stage;
+    Arena.WorldFrame = stage;
     for (const auto& pad : pads) {
       float x = pad[0], y = pad[1] - 23 * ScaleY;
       EXPECT_TRUE(
@@ -188,10 +192,10 @@ TEST_F(ArenaTest, LavaPoolsShowOnTheLavaStagesAtTheSurfacePlusTheBob) {
       {2, 434, 0, 440, false}, {10, 434, 0, 440, false},
   };
   for (const Case& c : cases) {
-    WorldFrame = c.stage;
-    LavaLevel = c.level;
-    LavaBob = c.bob;
-    LavaBobTime = GameClock();
+    Arena.WorldFrame = c.stage;
+    Arena.LavaLevel = c.level;
+    Arena.LavaBob = c.bob;
+    Arena.LavaBobTime = GameClock();
     plat::Pixmap frame = Render();
     for (int x : {10, 100, 480, 580}) {
       EXPECT_EQ(IsLava(frame.Read(x, c.probeY)), c.lava)
@@ -203,48 +207,49 @@ TEST_F(ArenaTest, LavaPoolsShowOnTheLavaStagesAtTheSurfacePlusTheBob) {
 
 TEST_F(ArenaTest, LavaBobsEveryHalfSecondAndHoldsStillThroughTransitions) {
   std::vector<int> bobs;
-  int lastStep = LavaBobTime;
+  int lastStep = Arena.LavaBobTime;
   while (bobs.size() < 10) {
     Render();
-    if (LavaBobTime != lastStep) {
-      EXPECT_GE(LavaBobTime - lastStep, 500);
-      EXPECT_LT(LavaBobTime - lastStep, 517);
-      lastStep = LavaBobTime;
-      bobs.push_back(LavaBob);
+    if (Arena.LavaBobTime != lastStep) {
+      EXPECT_GE(Arena.LavaBobTime - lastStep, 500);
+      EXPECT_LT(Arena.LavaBobTime - lastStep, 517);
+      lastStep = Arena.LavaBobTime;
+      bobs.push_back(Arena.LavaBob);
     }
   }
   EXPECT_EQ(bobs, (std::vector<int>{-1, -2, -3, -3, -2, -1, 0, 0, -1, -2}));
 
   // A transition stops the bob where it is; it then carries on from there.
-  Wave = 2;
-  WaveTransition = 1;
-  int held = LavaBob;
+  Waves.Wave = 2;
+  Waves.WaveTransition = 1;
+  int held = Arena.LavaBob;
   for (int i = 0; i < 90; ++i) Render();
-  EXPECT_EQ(LavaBob, held);
-  EXPECT_GT(LavaBobTime, lastStep) << "the half-second steps still pass";
-  WaveTransition = 0;
-  int step = LavaBobTime;
-  while (LavaBobTime == step) Render();
-  EXPECT_EQ(LavaBob, held - 1) << "sinking on from -2";
+  EXPECT_EQ(Arena.LavaBob, held);
+  EXPECT_GT(Arena.LavaBobTime, lastStep) << "the half-second steps still pass";
+  Waves.WaveTransition = 0;
+  int step = Arena.LavaBobTime;
+  while (Arena.LavaBobTime == step) Render();
+  EXPECT_EQ(Arena.LavaBob, held - 1) << "sinking on from -2";
 }
 
 TEST_F(ArenaTest, AShakeMovesTheStageByOnePixelForSixSteps) {
-  WorldFrame = 2;
+  Arena.WorldFrame = 2;
   const plat::Pixmap still = Render();
   StartShake();
-  EXPECT_EQ(ShakeCount, 0);
+  EXPECT_EQ(Arena.ShakeCount, 0);
   std::vector<int> counts;
-  for (int i = 0; i < 30 && ShakeCount != -1; ++i) {
-    int before = ShakeCount;
-    int beforeDir = ShakeDir;
+  for (int i = 0; i < 30 && Arena.ShakeCount != -1; ++i) {
+    int before = Arena.ShakeCount;
+    int beforeDir = Arena.ShakeDir;
     plat::Pixmap shaken = Render();
-    if (ShakeCount != before) {
-      counts.push_back(ShakeCount);
-      EXPECT_NE(ShakeDir, beforeDir) << "a new direction at every step";
+    if (Arena.ShakeCount != before) {
+      counts.push_back(Arena.ShakeCount);
+      EXPECT_NE(Arena.ShakeDir, beforeDir) << "a new direction at every step";
     }
     const int dx[4] = {0, 0, -1, 1}, dy[4] = {-1, 1, 0, 0};
-    EXPECT_EQ(Mismatches(still, shaken, -dx[ShakeDir], -dy[ShakeDir], 8, 8, 580, 400), 0)
-        << "frame " << i << " direction " << ShakeDir;
+    EXPECT_EQ(Mismatches(still, shaken, -dx[Arena.ShakeDir], -dy[Arena.ShakeDir], 8, 8, 580, 400),
+              0)
+        << "frame " << i << " direction " << Arena.ShakeDir;
   }
   EXPECT_EQ(counts, (std::vector<int>{1, 2, 3, 4, 5, -1}));
   EXPECT_EQ(Mismatches(still, Render(), 0, 0, 0, 0, 588, 400), 0) << "still again";
@@ -252,17 +257,17 @@ TEST_F(ArenaTest, AShakeMovesTheStageByOnePixelForSixSteps) {
   // A shake started during another starts counting afresh.
   StartShake();
   for (int i = 0; i < 6; ++i) Render();
-  ASSERT_GT(ShakeCount, 0);
+  ASSERT_GT(Arena.ShakeCount, 0);
   StartShake();
-  EXPECT_EQ(ShakeCount, 0);
+  EXPECT_EQ(Arena.ShakeCount, 0);
 }
 
 TEST_F(ArenaTest, StageChangesFadeFromTheOutgoingToTheIncomingStage) {
   // Reference pictures of single stages.
   auto stagePicture = [&](int stage) {
-    Wave = 1;
-    WaveTransition = 0;
-    WorldFrame = stage;
+    Waves.Wave = 1;
+    Waves.WaveTransition = 0;
+    Arena.WorldFrame = stage;
     return Render();
   };
   struct Case {
@@ -277,20 +282,20 @@ TEST_F(ArenaTest, StageChangesFadeFromTheOutgoingToTheIncomingStage) {
   };
   for (const Case& c : cases) {
     plat::Pixmap expected = stagePicture(c.looksLike);
-    Wave = c.wave;
-    WaveTransition = 1;
-    WorldFrame = c.stage;
-    WorldFadeOut = c.out;
-    WorldFadeIn = c.in;
+    Waves.Wave = c.wave;
+    Waves.WaveTransition = 1;
+    Arena.WorldFrame = c.stage;
+    Arena.WorldFadeOut = c.out;
+    Arena.WorldFadeIn = c.in;
     EXPECT_EQ(Mismatches(expected, Render(), 0, 0, 0, 0, 588, 430), 0)
         << "wave " << c.wave << " at fade " << c.out << "/" << c.in;
   }
   // Half way through a set change both stages show at half strength.
   plat::Pixmap ice = stagePicture(2);
-  Wave = 6;
-  WaveTransition = 1;
-  WorldFrame = 1;
-  WorldFadeOut = WorldFadeIn = 0.5f;
+  Waves.Wave = 6;
+  Waves.WaveTransition = 1;
+  Arena.WorldFrame = 1;
+  Arena.WorldFadeOut = Arena.WorldFadeIn = 0.5f;
   plat::Pixmap half = Render();
   int checked = 0;
   for (int y = 0; y < 370; y += 3) {
@@ -306,11 +311,11 @@ TEST_F(ArenaTest, StageChangesFadeFromTheOutgoingToTheIncomingStage) {
 
 TEST_F(ArenaTest, WaterOverlayShowsOnTheWaterStagesAndFadesWithThem) {
   auto poolBlue = [&](int wave, int transition, int stage, float out, float in) {
-    Wave = wave;
-    WaveTransition = transition;
-    WorldFrame = stage;
-    WorldFadeOut = out;
-    WorldFadeIn = in;
+    Waves.Wave = wave;
+    Waves.WaveTransition = transition;
+    Arena.WorldFrame = stage;
+    Arena.WorldFadeOut = out;
+    Arena.WorldFadeIn = in;
     int sum = 0;
     plat::Pixmap frame = Render();
     for (int x = 0; x < 120; x += 4) sum += Blue(frame.Read(x, 446));
@@ -329,17 +334,17 @@ TEST_F(ArenaTest, WaterOverlayShowsOnTheWaterStagesAndFadesWithThem) {
 
   // The overlay steps through its three frames every 200 ms.
   holdWater_ = false;
-  Wave = 12;
-  WaveTransition = 0;
-  WorldFrame = 7;
+  Waves.Wave = 12;
+  Waves.WaveTransition = 0;
+  Arena.WorldFrame = 7;
   std::vector<int> frames;
-  int last = WaterTime;
+  int last = Arena.WaterTime;
   while (frames.size() < 4) {
     Render();
-    if (WaterTime != last) {
-      EXPECT_GE(WaterTime - last, 200);
-      last = WaterTime;
-      frames.push_back(WaterFrame);
+    if (Arena.WaterTime != last) {
+      EXPECT_GE(Arena.WaterTime - last, 200);
+      last = Arena.WaterTime;
+      frames.push_back(Arena.WaterFrame);
     }
   }
   EXPECT_EQ(frames, (std::vector<int>{1, 2, 0, 1}));

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <set>
 
-#include "persist/defaults.h"
+#include "common/defaults.h"
 #include "platform/platform.h"
 #include "support/game_folder.h"
 
@@ -16,11 +16,13 @@ class BindingsTest : public ::testing::Test {
     plat::Options options;
     options.headless = true;
     ASSERT_TRUE(plat::Init(options));
-    ResetBindings();
+    Controls = ControlTable{};
   }
   void TearDown() override { plat::Shutdown(); }
 
-  void Bind(int player, int control, const std::string& text) { Bindings[player][control] = text; }
+  void Bind(int player, int control, const std::string& text) {
+    Controls.Bindings[player][control] = text;
+  }
 
   ScratchGameFolder folder_;
 };
@@ -82,23 +84,23 @@ TEST_F(BindingsTest, UnknownAndEmptyBindingsNeverActivate) {
 TEST_F(BindingsTest, FileLinesFillBothPlayersAndPickMenuPorts) {
   WriteBytes("input.cfg", "J1U\r\nJ1D\r\nK37\r\n\r\nJ12\r\nK8\r\nK13\r\nJ0U\r\nK83\nK65\n");
   LoadBindings();
-  EXPECT_EQ(Bindings[0][0], "J1U");
-  EXPECT_EQ(Bindings[0][2], "K37");
-  EXPECT_EQ(Bindings[0][3], "");  // an empty line binds nothing
-  EXPECT_EQ(Bindings[1][0], "J0U");
-  EXPECT_EQ(Bindings[1][2], "K65");
+  EXPECT_EQ(Controls.Bindings[0][0], "J1U");
+  EXPECT_EQ(Controls.Bindings[0][2], "K37");
+  EXPECT_EQ(Controls.Bindings[0][3], "");  // an empty line binds nothing
+  EXPECT_EQ(Controls.Bindings[1][0], "J0U");
+  EXPECT_EQ(Controls.Bindings[1][2], "K65");
   // Lines the file lacks take the shipped bindings.
-  EXPECT_EQ(Bindings[1][3], defaults::Bindings[1][3]);
-  EXPECT_EQ(Bindings[1][6], defaults::Bindings[1][6]);
-  EXPECT_EQ(JoyPort1, 1);
-  EXPECT_EQ(JoyPort2, 0);
+  EXPECT_EQ(Controls.Bindings[1][3], defaults::Bindings[1][3]);
+  EXPECT_EQ(Controls.Bindings[1][6], defaults::Bindings[1][6]);
+  EXPECT_EQ(Controls.JoyPort1, 1);
+  EXPECT_EQ(Controls.JoyPort2, 0);
 }
 
 TEST_F(BindingsTest, ShippedBindingsShareNoKeyAndNeverQuit) {
   plat::DeleteFile("input.cfg");
   LoadBindings();
   std::set<std::string> seen;
-  for (auto& player : Bindings) {
+  for (auto& player : Controls.Bindings) {
     for (auto& binding : player) {
       EXPECT_EQ(binding[0], 'K');
       EXPECT_TRUE(seen.insert(binding).second) << binding << " bound twice";
@@ -107,6 +109,6 @@ TEST_F(BindingsTest, ShippedBindingsShareNoKeyAndNeverQuit) {
       EXPECT_TRUE(code < 112 || code > 123) << binding << " is a hot key";
     }
   }
-  EXPECT_EQ(JoyPort1, 0);
-  EXPECT_EQ(JoyPort2, 1);
+  EXPECT_EQ(Controls.JoyPort1, 0);
+  EXPECT_EQ(Controls.JoyPort2, 1);
 }

@@ -3,10 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include "common/clock.h"
+#include "common/flow.h"
+#include "common/sound.h"
+#include "common/units.h"
 #include "persist/settings.h"
-#include "shell/frontend.h"
 #include "shell/headless.h"
-#include "shell/shell.h"
 #include "support/game_folder.h"
 
 namespace {
@@ -45,13 +47,13 @@ TEST_F(GraphicsTest, PickingAColourRepaintsTheSlotsKeyColourOfTheSwatch) {
     std::string n = std::to_string(c.player + 1);
     plat::Pixmap master = Load("gfx/rider" + n + "pd.png");
     ASSERT_GT(CountPixels(master, c.key), 0);
-    ColorSlot = c.slot;
+    Flow.ColorSlot = c.slot;
     PickRiderColour(c.player, 0, 0, true);  // start from the master swatch
-    EXPECT_EQ(PickedColor, RiderColor1[c.player]);
+    EXPECT_EQ(Flow.PickedColor, Settings.RiderColor1[c.player]);
     EXPECT_TRUE(RiderPalPixmaps[c.player].pixels == master.pixels);
 
     PickRiderColour(c.player, 0, 0, false);  // the palette's first swatch
-    uint32_t picked = PickedColor;
+    uint32_t picked = Flow.PickedColor;
     ASSERT_EQ(picked, plat::ImagePixels(*PalImage, 0)->Read(0, 0));
     const plat::Pixmap& swatch = RiderPalPixmaps[c.player];
     for (size_t i = 0; i < master.pixels.size(); ++i) {
@@ -72,21 +74,21 @@ TEST_F(GraphicsTest, FindingAPaletteColourMovesTheCursorOnlyToGridPixels) {
     for (int x = 0; x < palette.width && !found; x += 10) {
       if (palette.Read(x, y) != onGrid) continue;
       found = true;
-      EXPECT_EQ(SelY, static_cast<int>(y * ScaleY) + 252);
-      EXPECT_EQ(SelX, x == 0 ? 126 : static_cast<int>(x * ScaleX) + 127);
+      EXPECT_EQ(Flow.SelY, static_cast<int>(y * ScaleY) + 252);
+      EXPECT_EQ(Flow.SelX, x == 0 ? 126 : static_cast<int>(x * ScaleX) + 127);
     }
   }
-  SelX = 1;
-  SelY = 2;
+  Flow.SelX = 1;
+  Flow.SelY = 2;
   FindPaletteColour(0x12345678);  // on no swatch
-  EXPECT_EQ(SelX, 1);
-  EXPECT_EQ(SelY, 2);
+  EXPECT_EQ(Flow.SelX, 1);
+  EXPECT_EQ(Flow.SelY, 2);
 }
 
 TEST_F(GraphicsTest, SavingColoursRewritesTheRiderFromItsMasterAndReloads) {
-  RiderColor1[1] = 0xff102030;
-  RiderColor2[1] = 0xff405060;
-  RiderColor3[1] = 0xff708090;
+  Settings.RiderColor1[1] = 0xff102030;
+  Settings.RiderColor2[1] = 0xff405060;
+  Settings.RiderColor3[1] = 0xff708090;
   plat::Pixmap master = Load("gfx/rider2d.png");
   std::string masterBytes = ReadBytes("gfx/rider2d.png");
   SaveRiderColours(1);
@@ -113,8 +115,8 @@ TEST_F(GraphicsTest, SavingColoursRewritesTheRiderFromItsMasterAndReloads) {
 TEST_F(GraphicsTest, SwitchingTheGraphicsSetReloadsSetPicturesFromItsFolder) {
   plat::Pixmap standardWorld = *plat::ImagePixels(*WorldImage, 0);
   plat::Pixmap standardWater = *plat::ImagePixels(*WaterImage, 0);
-  GfxSet = 1;
-  LoadGraphics(FilterInUse);
+  Settings.GfxSet = 1;
+  LoadGraphics(Flow.FilterInUse);
   plat::ImagePtr alternative =
       plat::LoadAnimImage("gfx/jpn/world.png", 256, 224, 0, 14, plat::MASKED);
   ASSERT_TRUE(alternative);
@@ -129,19 +131,19 @@ TEST_F(GraphicsTest, ReloadingWithAMissingPictureLeavesItEmpty) {
   LoadGraphics(1);
   EXPECT_FALSE(EggImage);
   EXPECT_TRUE(WorldImage);
-  EXPECT_EQ(FilterInUse, 1);
+  EXPECT_EQ(Flow.FilterInUse, 1);
   game_.RunFrames(2);  // nothing draws a missing picture
 }
 
 TEST_F(GraphicsTest, ChampionBannerAndBorderAnimateOnTheirOwnClocks) {
-  ChampFrame = BorderPhase = 0;
-  ChampAnimTime = BorderTime = GameClock();
+  Decor.ChampFrame = Decor.BorderPhase = 0;
+  Decor.ChampAnimTime = Decor.BorderTime = GameClock();
   int banner = 0, border = 0;
   for (int i = 0; i < 60; ++i) {  // one second
-    int champ = ChampFrame, phase = BorderPhase;
+    int champ = Decor.ChampFrame, phase = Decor.BorderPhase;
     DrawChampionFrame();
-    banner += ChampFrame != champ;
-    border += BorderPhase != phase;
+    banner += Decor.ChampFrame != champ;
+    border += Decor.BorderPhase != phase;
     plat::AdvanceVirtualClock(1000.0 / 60);
   }
   // A step once more than 119 ms (199 ms) have passed: every 8 (13) frames.

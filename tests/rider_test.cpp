@@ -7,14 +7,16 @@
 
 #include "actors/player.h"
 #include "arena/arena.h"
-#include "arena/waves.h"
+#include "arena/stage.h"
+#include "arena/state.h"
+#include "common/clock.h"
+#include "common/flow.h"
+#include "common/sound.h"
+#include "common/units.h"
 #include "platform/platform.h"
 #include "shell/headless.h"
 #include "shell/ingame.h"
-#include "shell/shell.h"
 #include "support/game_folder.h"
-
-using namespace Rider;
 
 namespace {
 
@@ -35,28 +37,28 @@ class RiderTest : public ::testing::Test {
  protected:
   RiderTest() {
     EnterArena();  // wave 1, no transition, stage 0: the start-up values
-    CrtLevel = 0;
+    Flow.CrtLevel = 0;
   }
 
   // A rider at rest, facing right.
   void Stand(float x, float y, float speed = 0) {
-    X[0] = x;
-    Y[0] = y;
-    I[0] = speed;
-    YI[0] = 0;
-    D[0] = 0;
-    F[0] = speed < 0 ? 1 : speed > 0 ? 7 : 6;
-    Flap[0] = Fall[0] = Skid[0] = FlapCount[0] = 0;
-    AnimTime[0] = GameClock();
-    FlapTime[0] = FlapRepeatTime[0] = GameClock() - 1000;
+    Rider.X[0] = x;
+    Rider.Y[0] = y;
+    Rider.I[0] = speed;
+    Rider.YI[0] = 0;
+    Rider.D[0] = 0;
+    Rider.F[0] = speed < 0 ? 1 : speed > 0 ? 7 : 6;
+    Rider.Flap[0] = Rider.Fall[0] = Rider.Skid[0] = Rider.FlapCount[0] = 0;
+    Rider.AnimTime[0] = GameClock();
+    Rider.FlapTime[0] = Rider.FlapRepeatTime[0] = GameClock() - 1000;
   }
 
   void Fly(float x, float y, float yi, int flaps = 1) {
     Stand(x, y);
-    YI[0] = yi;
-    F[0] = 15;
-    Flap[0] = Fall[0] = 1;
-    FlapCount[0] = flaps;
+    Rider.YI[0] = yi;
+    Rider.F[0] = 15;
+    Rider.Flap[0] = Rider.Fall[0] = 1;
+    Rider.FlapCount[0] = flaps;
   }
 
   // Runs one frame; returns the number of sounds it started.
@@ -78,7 +80,7 @@ class RiderTest : public ::testing::Test {
     return sounds;
   }
 
-  bool Dead() const { return X[0] == -1000 && Y[0] == -1000; }
+  bool Dead() const { return Rider.X[0] == -1000 && Rider.Y[0] == -1000; }
 
   ScratchGameFolder folder_;
   HeadlessGame game_;
@@ -92,14 +94,14 @@ TEST_F(RiderTest, TakeOffFromRestLiftsByTwoAndByTwoAndAHalfOnTheSpaceStages) {
   const Case cases[] = {{0, -2, 0.1f}, {1, -2, 0.1f},      {3, -2, 0.1f},
                         {7, -2, 0.1f}, {10, -2.5f, 0.08f}, {13, -2.5f, 0.08f}};
   for (const Case& c : cases) {
-    WorldFrame = c.stage;
+    Arena.WorldFrame = c.stage;
     Stand(kPadX, kPadY);
     EXPECT_EQ(FlapFrame(), 1) << "stage " << c.stage << ": one flap sound";
-    EXPECT_FLOAT_EQ(YI[0], c.lift + c.gravity) << "stage " << c.stage;
-    EXPECT_EQ(Flap[0], 1);
-    EXPECT_EQ(FlapCount[0], 1);
-    EXPECT_EQ(F[0], 14) << "wings beating, facing right";
-    EXPECT_FLOAT_EQ(Y[0], kPadY + YI[0]);
+    EXPECT_FLOAT_EQ(Rider.YI[0], c.lift + c.gravity) << "stage " << c.stage;
+    EXPECT_EQ(Rider.Flap[0], 1);
+    EXPECT_EQ(Rider.FlapCount[0], 1);
+    EXPECT_EQ(Rider.F[0], 14) << "wings beating, facing right";
+    EXPECT_FLOAT_EQ(Rider.Y[0], kPadY + Rider.YI[0]);
   }
 }
 
@@ -120,10 +122,10 @@ TEST_F(RiderTest, FlapLiftDependsOnTheRiderMotion) {
   for (const Case& c : cases) {
     Fly(kSkyX, 200, c.yi, c.flaps);
     EXPECT_EQ(FlapFrame(), 1) << c.what;
-    EXPECT_FLOAT_EQ(YI[0], c.after) << c.what;
+    EXPECT_FLOAT_EQ(Rider.YI[0], c.after) << c.what;
     // Still falling after the flap counts as falling: the next flap from
     // rest would take off again.
-    EXPECT_EQ(FlapCount[0], c.after > 0 ? 0 : c.flaps + 1) << c.what;
+    EXPECT_EQ(Rider.FlapCount[0], c.after > 0 ? 0 : c.flaps + 1) << c.what;
   }
 }
 
@@ -135,14 +137,14 @@ TEST_F(RiderTest, SecondFlapWhileRisingAddsLiftOnlyFiftyMillisecondsAfterTheLast
   for (const Case c : {Case{1, false}, Case{2, false}, Case{3, true}, Case{4, true}}) {
     Stand(kPadX, kPadY);
     FlapFrame();
-    int takeOff = FlapTime[0];
+    int takeOff = Rider.FlapTime[0];
     Frames(c.gap - 1);
-    float before = YI[0];
+    float before = Rider.YI[0];
     ASSERT_LT(before, 0);
     EXPECT_EQ(FlapFrame(), 1) << "gap " << c.gap << ": the flap sounds either way";
-    EXPECT_EQ(FlapTime[0] - takeOff >= 50, c.lift);
-    EXPECT_FLOAT_EQ(YI[0], before + (c.lift ? -1.5f : 0.0f) + 0.1f) << "gap " << c.gap;
-    EXPECT_EQ(FlapCount[0], 2) << "gap " << c.gap << ": counted either way";
+    EXPECT_EQ(Rider.FlapTime[0] - takeOff >= 50, c.lift);
+    EXPECT_FLOAT_EQ(Rider.YI[0], before + (c.lift ? -1.5f : 0.0f) + 0.1f) << "gap " << c.gap;
+    EXPECT_EQ(Rider.FlapCount[0], 2) << "gap " << c.gap << ": counted either way";
   }
 }
 
@@ -151,10 +153,10 @@ TEST_F(RiderTest, HeldFlapRepeatsEveryTwoHundredMillisecondsWithASoundEachTime) 
   plat::SimKey(kFlapKey, true);
   std::vector<int> flapTimes;
   for (int i = 0; i < 75; ++i) {
-    int before = FlapTime[0];
+    int before = Rider.FlapTime[0];
     int sounds = Frame();
-    bool flapped = FlapTime[0] != before;
-    if (flapped) flapTimes.push_back(FlapTime[0]);
+    bool flapped = Rider.FlapTime[0] != before;
+    if (flapped) flapTimes.push_back(Rider.FlapTime[0]);
     EXPECT_EQ(sounds, flapped ? 1 : 0) << "frame " << i;
   }
   plat::SimKey(kFlapKey, false);
@@ -166,38 +168,38 @@ TEST_F(RiderTest, HeldFlapRepeatsEveryTwoHundredMillisecondsWithASoundEachTime) 
 
 TEST_F(RiderTest, AFlapFromTheLedgeFliesAndLandsBackStandingStill) {
   Stand(kPadX, kPadY);
-  F[0] = 0;  // facing left
+  Rider.F[0] = 0;  // facing left
   FlapFrame();
-  EXPECT_EQ(F[0], 12);
+  EXPECT_EQ(Rider.F[0], 12);
   Frames(4);
-  EXPECT_EQ(F[0], 13) << "gliding once the wings have beaten";
+  EXPECT_EQ(Rider.F[0], 13) << "gliding once the wings have beaten";
   int frames = 0;
-  while ((Flap[0] == 1 || Fall[0] == 1 || YI[0] != 0) && frames++ < 120) Frame();
+  while ((Rider.Flap[0] == 1 || Rider.Fall[0] == 1 || Rider.YI[0] != 0) && frames++ < 120) Frame();
   Frames(3);
   // Feet on the surface row: the rider's rows are whole window pixels.
-  EXPECT_NEAR(Y[0], kPadY, 1.0);
-  EXPECT_FLOAT_EQ(X[0], kPadX);
-  EXPECT_EQ(Flap[0], 0);
-  EXPECT_EQ(F[0], 0) << "standing, facing left";
-  EXPECT_EQ(FlapCount[0], 0);
+  EXPECT_NEAR(Rider.Y[0], kPadY, 1.0);
+  EXPECT_FLOAT_EQ(Rider.X[0], kPadX);
+  EXPECT_EQ(Rider.Flap[0], 0);
+  EXPECT_EQ(Rider.F[0], 0) << "standing, facing left";
+  EXPECT_EQ(Rider.FlapCount[0], 0);
 }
 
 TEST_F(RiderTest, AWalkingRiderKeepsItsSpeedWithNoDirectionHeldAndStepsInTurn) {
   Stand(150, kFloorY, 1.5f);
   int toggles = 0;
   for (int i = 0; i < 120; ++i) {
-    int toggle = StepToggle[0];
+    int toggle = Rider.StepToggle[0];
     int sounds = Frame();
-    bool stepped = StepToggle[0] != toggle;
+    bool stepped = Rider.StepToggle[0] != toggle;
     toggles += stepped;
     EXPECT_EQ(sounds, stepped ? 1 : 0) << "a footstep is the only sound, frame " << i;
-    ASSERT_GE(F[0], 7);
-    ASSERT_LE(F[0], 10);
+    ASSERT_GE(Rider.F[0], 7);
+    ASSERT_LE(Rider.F[0], 10);
   }
-  EXPECT_FLOAT_EQ(I[0], 1.5f);
-  EXPECT_FLOAT_EQ(X[0], 150 + 120 * 1.5f);
-  EXPECT_FLOAT_EQ(Y[0], kFloorY);
-  EXPECT_EQ(Flap[0], 0);
+  EXPECT_FLOAT_EQ(Rider.I[0], 1.5f);
+  EXPECT_FLOAT_EQ(Rider.X[0], 150 + 120 * 1.5f);
+  EXPECT_FLOAT_EQ(Rider.Y[0], kFloorY);
+  EXPECT_EQ(Rider.Flap[0], 0);
   EXPECT_GE(toggles, 4);
 }
 
@@ -207,17 +209,17 @@ TEST_F(RiderTest, SkiddingBrakesAndBrakesAtHalfTheRateOnIce) {
     float perFrame;
   };
   for (const Case c : {Case{0, 0.15f}, Case{2, 0.075f}, Case{5, 0.075f}, Case{6, 0.15f}}) {
-    WorldFrame = c.stage;
+    Arena.WorldFrame = c.stage;
     Stand(200, kFloorY, 3);
     plat::SimKey(kLeftKey, true);
     Frame();
-    EXPECT_EQ(Skid[0], 1) << "stage " << c.stage;
-    EXPECT_EQ(F[0], 11);
-    EXPECT_TRUE(plat::ChannelPlaying(SkidChannels[0])) << "the skid sounds";
+    EXPECT_EQ(Rider.Skid[0], 1) << "stage " << c.stage;
+    EXPECT_EQ(Rider.F[0], 11);
+    EXPECT_TRUE(plat::ChannelPlaying(Rider.SkidChannels[0])) << "the skid sounds";
     Frames(9);
     plat::SimKey(kLeftKey, false);
-    EXPECT_NEAR(I[0], 3 - 10 * c.perFrame, 1e-4) << "stage " << c.stage;
-    EXPECT_EQ(Skid[0], 1);
+    EXPECT_NEAR(Rider.I[0], 3 - 10 * c.perFrame, 1e-4) << "stage " << c.stage;
+    EXPECT_EQ(Rider.Skid[0], 1);
   }
 }
 
@@ -226,31 +228,31 @@ TEST_F(RiderTest, ASkidWithNoDirectionHeldBrakesToAStandstill) {
   plat::SimKey(kLeftKey, true);
   Frame();
   plat::SimKey(kLeftKey, false);
-  ASSERT_EQ(Skid[0], 1);
-  float speed = I[0];
+  ASSERT_EQ(Rider.Skid[0], 1);
+  float speed = Rider.I[0];
   Frame();
-  EXPECT_FLOAT_EQ(I[0], speed - 0.15f) << "braking with nothing held";
+  EXPECT_FLOAT_EQ(Rider.I[0], speed - 0.15f) << "braking with nothing held";
   int frames = 0;
-  while (I[0] != 0 && frames++ < 60) Frame();
-  EXPECT_EQ(I[0], 0);
-  EXPECT_EQ(Skid[0], 0);
-  EXPECT_EQ(F[0], 6) << "standing, facing right";
-  EXPECT_FALSE(plat::ChannelPlaying(SkidChannels[0]));
-  float x = X[0];
+  while (Rider.I[0] != 0 && frames++ < 60) Frame();
+  EXPECT_EQ(Rider.I[0], 0);
+  EXPECT_EQ(Rider.Skid[0], 0);
+  EXPECT_EQ(Rider.F[0], 6) << "standing, facing right";
+  EXPECT_FALSE(plat::ChannelPlaying(Rider.SkidChannels[0]));
+  float x = Rider.X[0];
   Frames(10);
-  EXPECT_EQ(X[0], x) << "and stays there";
+  EXPECT_EQ(Rider.X[0], x) << "and stays there";
 }
 
 TEST_F(RiderTest, AFlapEndsASkid) {
   Stand(150, kFloorY, 2);
   plat::SimKey(kLeftKey, true);
   Frame();
-  ASSERT_TRUE(plat::ChannelPlaying(SkidChannels[0]));
+  ASSERT_TRUE(plat::ChannelPlaying(Rider.SkidChannels[0]));
   FlapFrame();
   plat::SimKey(kLeftKey, false);
-  EXPECT_EQ(Skid[0], 0);
-  EXPECT_FALSE(plat::ChannelPlaying(SkidChannels[0]));
-  EXPECT_EQ(Flap[0], 1);
+  EXPECT_EQ(Rider.Skid[0], 0);
+  EXPECT_FALSE(plat::ChannelPlaying(Rider.SkidChannels[0]));
+  EXPECT_EQ(Rider.Flap[0], 1);
 }
 
 TEST_F(RiderTest, RisingIntoTheTopBouncesSilentlyAndUnderALedgeWithTheBump) {
@@ -264,13 +266,13 @@ TEST_F(RiderTest, RisingIntoTheTopBouncesSilentlyAndUnderALedgeWithTheBump) {
   for (const Case& c : cases) {
     Fly(c.x, c.y, -3, 2);
     int sounds = 0, frames = 0;
-    while (YI[0] < 0 && frames++ < 20) sounds = Frame();
-    EXPECT_GT(YI[0], 0) << c.what << ": bounced down";
+    while (Rider.YI[0] < 0 && frames++ < 20) sounds = Frame();
+    EXPECT_GT(Rider.YI[0], 0) << c.what << ": bounced down";
     EXPECT_EQ(sounds, c.sounds) << c.what;
-    EXPECT_EQ(Flap[0], 1) << c.what << ": airborne after the bounce";
-    EXPECT_EQ(FlapCount[0], 0) << c.what << ": the next flap from rest takes off again";
+    EXPECT_EQ(Rider.Flap[0], 1) << c.what << ": airborne after the bounce";
+    EXPECT_EQ(Rider.FlapCount[0], 0) << c.what << ": the next flap from rest takes off again";
     if (c.y > 200) {
-      EXPECT_GE(Y[0], 255) << c.what << ": the head stays below the ledge";
+      EXPECT_GE(Rider.Y[0], 255) << c.what << ": the head stays below the ledge";
     }
   }
 }
@@ -283,10 +285,10 @@ TEST_F(RiderTest, WallsThrowTheRiderBackWithTheBump) {
   const Case cases[] = {{349, -2, 2}, {349, -0.3f, 0.5f}, {170, 2, -2}, {171, 0.3f, -0.5f}};
   for (const Case& c : cases) {
     Fly(c.x, 260, 0);
-    I[0] = c.speed;
+    Rider.I[0] = c.speed;
     int sounds = 0, frames = 0;
-    while ((I[0] < 0) == (c.speed < 0) && frames++ < 20) sounds = Frame();
-    EXPECT_FLOAT_EQ(I[0], c.after) << "from " << c.x << " at " << c.speed;
+    while ((Rider.I[0] < 0) == (c.speed < 0) && frames++ < 20) sounds = Frame();
+    EXPECT_FLOAT_EQ(Rider.I[0], c.after) << "from " << c.x << " at " << c.speed;
     EXPECT_EQ(sounds, 1) << "from " << c.x << " at " << c.speed;
   }
 }
@@ -299,15 +301,15 @@ TEST_F(RiderTest, WalkingOffEitherSideReappearsOnTheOtherStillWalking) {
   for (const Case& c : cases) {
     Stand(c.x, kPadY, c.speed);
     int frames = 0;
-    while ((c.speed > 0 ? X[0] > 0 : X[0] < 0) && frames++ < 10) Frame();
-    EXPECT_FLOAT_EQ(X[0], c.wrapped);
+    while ((c.speed > 0 ? Rider.X[0] > 0 : Rider.X[0] < 0) && frames++ < 10) Frame();
+    EXPECT_FLOAT_EQ(Rider.X[0], c.wrapped);
     for (int i = 0; i < 5; ++i) {
       Frame();
-      EXPECT_EQ(Flap[0], 0) << "still walking";
-      EXPECT_EQ(Fall[0], 0);
-      EXPECT_FLOAT_EQ(Y[0], kPadY);
+      EXPECT_EQ(Rider.Flap[0], 0) << "still walking";
+      EXPECT_EQ(Rider.Fall[0], 0);
+      EXPECT_FLOAT_EQ(Rider.Y[0], kPadY);
     }
-    EXPECT_FLOAT_EQ(X[0], c.wrapped + 5 * c.speed);
+    EXPECT_FLOAT_EQ(Rider.X[0], c.wrapped + 5 * c.speed);
   }
 }
 
@@ -328,17 +330,17 @@ TEST_F(RiderTest, OnlyARiderMovingDownBurnsInTheLava) {
       {"resting where the high lava reaches", 1, 402, 372, 0, true},
   };
   for (const Case& c : cases) {
-    WorldFrame = c.stage;
-    LavaLevel = c.lava;
+    Arena.WorldFrame = c.stage;
+    Arena.LavaLevel = c.lava;
     Fly(40, c.y, c.yi);
     Frame();
     EXPECT_EQ(Dead(), c.burns) << c.what;
   }
   // The climb out of the lava goes on until the rider starts to fall.
-  WorldFrame = 1;
-  LavaLevel = 434;
+  Arena.WorldFrame = 1;
+  Arena.LavaLevel = 434;
   Fly(40, 420, -3);
-  while (YI[0] < 0) {
+  while (Rider.YI[0] < 0) {
     Frame();
     ASSERT_FALSE(Dead());
   }
@@ -356,16 +358,16 @@ TEST_F(RiderTest, LandingCorrectionsLiftASunkenRiderOntoTheLedge) {
   for (const Case& c : cases) {
     Stand(kPadX, c.y);
     EXPECT_EQ(Frame(), 0);
-    EXPECT_FLOAT_EQ(Y[0], c.after) << "sunk by " << c.y - kPadY;
-    EXPECT_EQ(Flap[0], 0);
+    EXPECT_FLOAT_EQ(Rider.Y[0], c.after) << "sunk by " << c.y - kPadY;
+    EXPECT_EQ(Rider.Flap[0], 0);
   }
   // A rider dropping fast comes to rest with its feet on the surface.
   Fly(kPadX, 150, 6);
   int frames = 0;
-  while ((Fall[0] == 1 || YI[0] != 0) && frames++ < 30) Frame();
+  while ((Rider.Fall[0] == 1 || Rider.YI[0] != 0) && frames++ < 30) Frame();
   Frames(2);
-  EXPECT_NEAR(Y[0], kPadY, 1.0);
-  EXPECT_EQ(Flap[0], 0);
+  EXPECT_NEAR(Rider.Y[0], kPadY, 1.0);
+  EXPECT_EQ(Rider.Flap[0], 0);
 }
 
 TEST_F(RiderTest, RidersFarOutsideThePlayAreaOrMovingWildlyNeverCrash) {
@@ -382,7 +384,7 @@ TEST_F(RiderTest, RidersFarOutsideThePlayAreaOrMovingWildlyNeverCrash) {
   };
   for (const Case& c : cases) {
     Fly(c.x, c.y, c.yi);
-    I[0] = c.i;
+    Rider.I[0] = c.i;
     EXPECT_TRUE(game_.RunFrames(30));
     EXPECT_FALSE(PlatformHit(c.x, c.y, 10, 1));
   }

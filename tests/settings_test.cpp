@@ -22,17 +22,17 @@ TEST(Settings, RoundTripIsByteExact) {
   const std::string file = Le32(
       {3, 7, 1, 2, 1, 0xFF112233, 0xFF445566, 0xFF778899, 0x80AABBCC, 0x01DDEEFF, 0xFF000001, 1});
   WriteBytes("vexlan.cfg", file);
-  ResetSettings();
+  Settings = SettingsState{};
   LoadSettings();
-  EXPECT_EQ(SfxVolume, 3);
-  EXPECT_EQ(MusicVolume, 7);
-  EXPECT_EQ(CrtSetting, 2);
-  EXPECT_EQ(FullScreenSetting, 1);
-  EXPECT_EQ(RiderColor1[0], 0xFF112233u);
-  EXPECT_EQ(RiderColor3[0], 0xFF778899u);
-  EXPECT_EQ(RiderColor1[1], 0x80AABBCCu);
-  EXPECT_EQ(RiderColor3[1], 0xFF000001u);
-  EXPECT_EQ(GfxSet, 1);
+  EXPECT_EQ(Settings.SfxVolume, 3);
+  EXPECT_EQ(Settings.MusicVolume, 7);
+  EXPECT_EQ(Settings.CrtSetting, 2);
+  EXPECT_EQ(Settings.FullScreenSetting, 1);
+  EXPECT_EQ(Settings.RiderColor1[0], 0xFF112233u);
+  EXPECT_EQ(Settings.RiderColor3[0], 0xFF778899u);
+  EXPECT_EQ(Settings.RiderColor1[1], 0x80AABBCCu);
+  EXPECT_EQ(Settings.RiderColor3[1], 0xFF000001u);
+  EXPECT_EQ(Settings.GfxSet, 1);
   WriteBytes("vexlan.cfg", "");
   ASSERT_TRUE(SaveSettings());
   EXPECT_EQ(ReadBytes("vexlan.cfg"), file);
@@ -40,7 +40,7 @@ TEST(Settings, RoundTripIsByteExact) {
 
 TEST(Settings, ColourIsStoredLowByteFirst) {
   ScratchGameFolder folder;
-  ResetSettings();
+  Settings = SettingsState{};
   ASSERT_TRUE(SaveSettings());
   std::string bytes = ReadBytes("vexlan.cfg");
   ASSERT_EQ(bytes.size(), 48u);
@@ -56,12 +56,12 @@ TEST(Settings, MissingOrShortFileKeepsDefaultsAndNextSaveIsComplete) {
     } else {
       WriteBytes("vexlan.cfg", content);
     }
-    ResetSettings();
+    Settings = SettingsState{};
     LoadSettings();
-    EXPECT_GT(SfxVolume, 0);
-    EXPECT_GT(MusicVolume, 0);
-    EXPECT_EQ(FullScreenSetting, 0);
-    EXPECT_EQ(RiderColor2[1], 0xFFF0BC3Cu);
+    EXPECT_GT(Settings.SfxVolume, 0);
+    EXPECT_GT(Settings.MusicVolume, 0);
+    EXPECT_EQ(Settings.FullScreenSetting, 0);
+    EXPECT_EQ(Settings.RiderColor2[1], 0xFFF0BC3Cu);
     ASSERT_TRUE(SaveSettings());
     EXPECT_EQ(ReadBytes("vexlan.cfg").size(), 48u);
   }
@@ -70,12 +70,12 @@ TEST(Settings, MissingOrShortFileKeepsDefaultsAndNextSaveIsComplete) {
 TEST(Settings, ValuesThatSelectTablesAreBroughtIntoRange) {
   ScratchGameFolder folder;
   WriteBytes("vexlan.cfg", Le32({uint32_t(-4), 99, 7, 9, 5, 1, 2, 3, 4, 5, 6, 0x7FFFFFFF}));
-  ResetSettings();
+  Settings = SettingsState{};
   LoadSettings();
-  EXPECT_EQ(SfxVolume, 0);
-  EXPECT_EQ(MusicVolume, 10);
-  EXPECT_EQ(FilterSetting, 0);  // only 1 switches filtering on
-  EXPECT_EQ(CrtSetting, 4);
-  EXPECT_EQ(FullScreenSetting, 5);  // any non-zero value means full screen
-  EXPECT_EQ(GfxSet, 0);
+  EXPECT_EQ(Settings.SfxVolume, 0);
+  EXPECT_EQ(Settings.MusicVolume, 10);
+  EXPECT_EQ(Settings.FilterSetting, 0);  // only 1 switches filtering on
+  EXPECT_EQ(Settings.CrtSetting, 4);
+  EXPECT_EQ(Settings.FullScreenSetting, 5);  // any non-zero value means full screen
+  EXPECT_EQ(Settings.GfxSet, 0);
 }

@@ -7,10 +7,14 @@
 #include <filesystem>
 
 #include "arena/graphics.h"
-#include "persist/defaults.h"
+#include "common/clock.h"
+#include "common/defaults.h"
+#include "common/flow.h"
+#include "common/sound.h"
 #include "persist/settings.h"
 #include "platform/platform.h"
 #include "shell/headless.h"
+#include "shell/ingame.h"
 #include "support/alloc_counter.h"
 #include "support/game_folder.h"
 
@@ -137,12 +141,12 @@ TEST_F(ShellTest, PausedTimeDoesNotAdvanceTheGameClock) {
   // Player 1 presses Start ten seconds into the pause.
   plat::ScheduleKey(realBefore + 10000, plat::VK_RETURN, true);
   ASSERT_TRUE(game.RunFrames(1));
-  EXPECT_EQ(Paused, 0);
+  EXPECT_EQ(Clock.Paused, 0);
   int real = plat::Millisecs() - realBefore;
   int game_ms = GameClock() - before;
   EXPECT_GE(real, 10000);
-  EXPECT_EQ(real - game_ms, PausedTotal);
-  EXPECT_GE(PausedTotal, 10000);
+  EXPECT_EQ(real - game_ms, Clock.PausedTotal);
+  EXPECT_GE(Clock.PausedTotal, 10000);
   EXPECT_LT(game_ms, 100);
 }
 
@@ -166,7 +170,7 @@ TEST_F(ShellTest, BackwardStepOfTheCounterCountsAsElapsed) {
 
 TEST_F(ShellTest, SilentEffectsStillAllocateAChannel) {
   HeadlessGame game;
-  SfxVolume = 0;
+  Settings.SfxVolume = 0;
   int allocated = plat::ChannelsAllocated();
   int sounding = plat::ChannelsSounding();
   plat::Channel channel = PlaySfx(SndFlap);
@@ -174,7 +178,7 @@ TEST_F(ShellTest, SilentEffectsStillAllocateAChannel) {
   EXPECT_EQ(plat::ChannelsAllocated(), allocated + 1);
   EXPECT_EQ(plat::ChannelsSounding(), sounding);
   EXPECT_FALSE(plat::ChannelPlaying(channel));
-  SfxVolume = 5;
+  Settings.SfxVolume = 5;
   channel = PlaySfx(SndFlap);
   EXPECT_TRUE(plat::ChannelPlaying(channel));
   EXPECT_EQ(plat::ChannelsSounding(), sounding + 1);
@@ -184,7 +188,7 @@ TEST_F(ShellTest, CrtOverlayStrengthFollowsItsLevel) {
   HeadlessGame game;
   plat::Pixmap frames[5];
   for (int level = 0; level <= 4; ++level) {
-    CrtLevel = level;
+    Flow.CrtLevel = level;
     game.RunFrames(1);
     frames[level] = game.Frame();
   }
@@ -206,7 +210,7 @@ TEST_F(ShellTest, FullScreenCentresThePlayAreaInBlackBorders) {
   }
   WriteSettings(1, 0);
   HeadlessGame game;
-  EXPECT_EQ(Windowed, 0);
+  EXPECT_EQ(Flow.Windowed, 0);
   game.RunFrames(2);
   const plat::Pixmap& frame = game.Frame();
   ASSERT_EQ(frame.width, 640);

@@ -7,8 +7,11 @@
 #include <utility>
 
 #include "arena/graphics.h"
+#include "common/clock.h"
+#include "common/flow.h"
+#include "common/sound.h"
+#include "common/units.h"
 #include "shell/headless.h"
-#include "shell/shell.h"
 #include "support/game_folder.h"
 
 TEST(FontTable, CharactersMapToTheirFrames) {

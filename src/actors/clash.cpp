@@ -2,12 +2,10 @@
 
 #include "actors/player.h"
 
-using namespace Rider;
-
 void KillPlayer(int p, int /*burned*/) {
-  X[p] = Y[p] = -1000;
-  I[p] = YI[p] = 0;
-  D[p] = 0;
-  F[p] = 19;
-  Flap[p] = Fall[p] = Skid[p] = FlapCount[p] = StepToggle[p] = 0;
+  Rider.X[p] = Rider.Y[p] = -1000;
+  Rider.I[p] = Rider.YI[p] = 0;
+  Rider.D[p] = 0;
+  Rider.F[p] = 19;
+  Rider.Flap[p] = Rider.Fall[p] = Rider.Skid[p] = Rider.FlapCount[p] = Rider.StepToggle[p] = 0;
 }

@@ -2,10 +2,12 @@
 
 #include <string>
 
+#include "common/clock.h"
+#include "common/flow.h"
+#include "common/settings.h"
+#include "common/units.h"
 #include "persist/hiscore.h"
-#include "persist/settings.h"
-#include "shell/frontend.h"
-#include "shell/shell.h"
+#include "platform/system.h"
 
 plat::FontPtr MenuFont;
 plat::ImagePtr RiderImages[2], RiderRiseImages[2];
@@ -15,7 +17,6 @@ plat::ImagePtr TitleImage, WorldImage, WaterImage, ParticleImage, CrtImage, Font
     MountImage, MountsImage, FlameImage, PalImage, PterImage, GoldImage, ChampImage, Champ2Image,
     Burst2Image, SparkImage, RockImage, RainImage, MenuImage, IcicleImage, CometImage;
 plat::ImagePtr StarImage, StarImageCentred;
-int ChampFrame = 0, ChampAnimTime = 0, BorderPhase = 0, BorderTime = 0;
 
 namespace {
 
@@ -80,9 +81,9 @@ std::string RiderFile(int player, const char* suffix) {
 
 // The colour a key colour becomes for a player; player 2 swaps the last two.
 uint32_t Recolour(int player, uint32_t pixel) {
-  if (pixel == kKey1) return RiderColor1[player];
-  if (pixel == kKey2) return player == 0 ? RiderColor2[0] : RiderColor3[1];
-  if (pixel == kKey3) return player == 0 ? RiderColor3[0] : RiderColor2[1];
+  if (pixel == kKey1) return Settings.RiderColor1[player];
+  if (pixel == kKey2) return player == 0 ? Settings.RiderColor2[0] : Settings.RiderColor3[1];
+  if (pixel == kKey3) return player == 0 ? Settings.RiderColor3[0] : Settings.RiderColor2[1];
   return pixel;
 }
 
@@ -98,7 +99,7 @@ const int kBorderColours[8][3] = {{251, 107, 29},  {232, 59, 59},   {200, 76, 12
 }  // namespace
 
 const char* SetFolder() {
-  return GfxSet == 1 ? "gfx/jpn/" : "gfx/";
+  return Settings.GfxSet == 1 ? "gfx/jpn/" : "gfx/";
 }
 
 void LoadFontImage(int flags, bool required) {
@@ -108,7 +109,7 @@ void LoadFontImage(int flags, bool required) {
 
 void LoadGraphics(int filter, bool required) {
   gRequired = required;
-  FilterInUse = filter;
+  Flow.FilterInUse = filter;
   int flags = plat::MASKED | (filter == 1 ? plat::FILTERED : 0);
 
   MenuFont.reset();
@@ -117,7 +118,7 @@ void LoadGraphics(int filter, bool required) {
     RiderRiseImages[p].reset();
     RiderPalPixmaps[p] = plat::Pixmap();
   }
-  for (plat::ImagePtr& portrait : HiPortraits) portrait.reset();
+  for (plat::ImagePtr& portrait : HiTable.HiPortraits) portrait.reset();
   for (const Picture& picture : kPictures) picture.image->reset();
 
   MenuFont = plat::LoadFont("ackfont.ttf", 24, true);
@@ -131,7 +132,7 @@ void LoadGraphics(int filter, bool required) {
   }
   // A missing portrait only leaves its row without a picture.
   for (int i = 0; i < 10; ++i) {
-    HiPortraits[i] =
+    HiTable.HiPortraits[i] =
         plat::LoadImage(std::string(SetFolder()) + "hi" + std::to_string(i) + ".png", flags);
   }
   for (const Picture& picture : kPictures) {
@@ -185,9 +186,9 @@ void PickRiderColour(int player, int dx, int dy, bool reset) {
       palette ? palette->Read(static_cast<int>(dx / ScaleX), static_cast<int>(dy / ScaleY)) : 0;
   plat::Pixmap master;
   plat::LoadPixmap(RiderFile(player, "pd"), master);
-  PickedColor = reset ? RiderColor1[player] : picked;
+  Flow.PickedColor = reset ? Settings.RiderColor1[player] : picked;
   plat::Pixmap& swatch = RiderPalPixmaps[player];
-  uint32_t key = SlotKey(player, ColorSlot);
+  uint32_t key = SlotKey(player, Flow.ColorSlot);
   for (int y = 0; y < swatch.height; ++y) {
     for (int x = 0; x < swatch.width; ++x) {
       if (reset) {
@@ -206,8 +207,8 @@ void FindPaletteColour(uint32_t argb) {
   for (int y = 0; y < palette->height; y += 10) {
     for (int x = 0; x < palette->width; x += 10) {
       if (palette->Read(x, y) == argb) {
-        SelY = static_cast<int>(y * ScaleY) + 252;
-        SelX = x == 0 ? 126 : static_cast<int>(x * ScaleX) + 127;
+        Flow.SelY = static_cast<int>(y * ScaleY) + 252;
+        Flow.SelX = x == 0 ? 126 : static_cast<int>(x * ScaleX) + 127;
         return;
       }
     }
@@ -229,20 +230,21 @@ void SaveRiderColours(int player) {
       plat::SavePixmap(*rise, RiderFile(player, "r"), 9);
     }
   }
-  LoadGraphics(FilterInUse);
+  LoadGraphics(Flow.FilterInUse);
 }
 
 void DrawChampionFrame() {
   plat::SetColor(255, 255, 255);
   plat::SetScale(1.001f, 1.001f);
-  plat::DrawImage(ShowNetBoard == 1 ? Champ2Image.get() : ChampImage.get(), 161, 20, ChampFrame);
+  plat::DrawImage(Flow.ShowNetBoard == 1 ? Champ2Image.get() : ChampImage.get(), 161, 20,
+                  Decor.ChampFrame);
   plat::SetScale(ScaleX, ScaleY);
   int now = GameClock();
-  if (ChampAnimTime + 119 < now) {
-    ChampFrame = ChampFrame >= 6 ? 0 : ChampFrame + 1;
-    ChampAnimTime = now;
+  if (Decor.ChampAnimTime + 119 < now) {
+    Decor.ChampFrame = Decor.ChampFrame >= 6 ? 0 : Decor.ChampFrame + 1;
+    Decor.ChampAnimTime = now;
   }
-  int e = BorderPhase;
+  int e = Decor.BorderPhase;
   int f = e + 4 > 7 ? e - 4 : e + 4;
   int g = e, h = e;
   for (int o = 0; o < 616; o += 28) {
@@ -261,9 +263,9 @@ void DrawChampionFrame() {
     g = g == 0 ? 7 : g - 1;
     h = h == 0 ? 7 : h - 1;
   }
-  if (BorderTime + 199 < now) {
-    BorderPhase = BorderPhase >= 7 ? 0 : BorderPhase + 1;
-    BorderTime = now;
+  if (Decor.BorderTime + 199 < now) {
+    Decor.BorderPhase = Decor.BorderPhase >= 7 ? 0 : Decor.BorderPhase + 1;
+    Decor.BorderTime = now;
   }
 }
 

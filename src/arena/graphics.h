@@ -16,8 +16,12 @@ extern plat::ImagePtr TitleImage, WorldImage, WaterImage, ParticleImage, CrtImag
 // handle at the centre).
 extern plat::ImagePtr StarImage, StarImageCentred;
 
-// Decoration of the score screens.
-extern int ChampFrame, ChampAnimTime, BorderPhase, BorderTime;
+// The animation of the score screens' champion banner and border.
+struct DecorState {
+  int ChampFrame = 0, ChampAnimTime = 0;  // banner frame 0..6, 120 ms a frame
+  int BorderPhase = 0, BorderTime = 0;    // border colours march every 200 ms
+};
+inline DecorState Decor;
 
 // "gfx/" plus "jpn/" for the alternative set.
 const char* SetFolder();

@@ -2,13 +2,9 @@
 
 #include <vector>
 
-#include "persist/defaults.h"
+#include "common/defaults.h"
 #include "platform/input.h"
 #include "platform/system.h"
-
-std::string Bindings[2][7];
-int JoyPort1 = 0;
-int JoyPort2 = 1;
 
 namespace {
 
@@ -33,30 +29,22 @@ std::string WithoutAll(std::string text, const std::string& piece) {
 
 }  // namespace
 
-void ResetBindings() {
-  for (auto& player : Bindings) {
-    for (auto& binding : player) binding.clear();
-  }
-  JoyPort1 = 0;
-  JoyPort2 = 1;
-}
-
 void LoadBindings() {
   std::vector<std::string> lines;
   plat::ReadLines("input.cfg", lines);
   for (int p = 0; p < 2; ++p) {
     for (int c = 0; c < 7; ++c) {
       size_t line = static_cast<size_t>(p * 7 + c);
-      Bindings[p][c] = line < lines.size() ? lines[line] : defaults::Bindings[p][c];
+      Controls.Bindings[p][c] = line < lines.size() ? lines[line] : defaults::Bindings[p][c];
     }
   }
-  if (Bindings[0][0].compare(0, 2, "J1") == 0) JoyPort1 = 1;
-  if (Bindings[1][0].compare(0, 2, "J0") == 0) JoyPort2 = 0;
+  if (Controls.Bindings[0][0].compare(0, 2, "J1") == 0) Controls.JoyPort1 = 1;
+  if (Controls.Bindings[1][0].compare(0, 2, "J0") == 0) Controls.JoyPort2 = 0;
 }
 
 bool ControlActive(int player, int control, int mode) {
   if (player < 0 || player > 1 || control < 0 || control > 6) return false;
-  const std::string& b = Bindings[player][control];
+  const std::string& b = Controls.Bindings[player][control];
   if (!b.empty() && b[0] == 'K') {
     int vk = DecimalValue(WithoutAll(b, "K"));
     // Exactly one press counts: two presses between queries read as none.

@@ -6,12 +6,13 @@
 
 enum Control { CtlUp = 0, CtlDown, CtlLeft, CtlRight, CtlFlap, CtlBack, CtlStart };
 
-extern std::string Bindings[2][7];
-extern int JoyPort1;  // the joystick port player 1's menus flush and watch
-extern int JoyPort2;
+struct ControlTable {
+  std::string Bindings[2][7];  // per player, per control: "K" + key, "J0"/"J1" + button ...
+  int JoyPort1 = 0;            // the joystick port player 1's menus flush and watch
+  int JoyPort2 = 1;
+};
+inline ControlTable Controls;
 
-// Empty bindings and the default ports.
-void ResetBindings();
 // Reads "input.cfg"; a missing file or missing lines take the shipped defaults.
 void LoadBindings();
 // mode 0: newly pressed since the last query (reading clears the press count);

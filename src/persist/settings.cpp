@@ -3,12 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "persist/defaults.h"
 #include "platform/system.h"
-
-int SfxVolume, MusicVolume, FilterSetting, CrtSetting, FullScreenSetting, GfxSet;
-uint32_t RiderColor1[2], RiderColor2[2], RiderColor3[2];
-uint32_t SavedColor1[2], SavedColor2[2], SavedColor3[2];
 
 namespace {
 
@@ -21,28 +16,15 @@ struct Field {
   uint32_t* colour;
 };
 const Field kFields[12] = {
-    {&SfxVolume, nullptr},      {&MusicVolume, nullptr},       {&FilterSetting, nullptr},
-    {&CrtSetting, nullptr},     {&FullScreenSetting, nullptr}, {nullptr, &RiderColor1[0]},
-    {nullptr, &RiderColor2[0]}, {nullptr, &RiderColor3[0]},    {nullptr, &RiderColor1[1]},
-    {nullptr, &RiderColor2[1]}, {nullptr, &RiderColor3[1]},    {&GfxSet, nullptr},
+    {&Settings.SfxVolume, nullptr},         {&Settings.MusicVolume, nullptr},
+    {&Settings.FilterSetting, nullptr},     {&Settings.CrtSetting, nullptr},
+    {&Settings.FullScreenSetting, nullptr}, {nullptr, &Settings.RiderColor1[0]},
+    {nullptr, &Settings.RiderColor2[0]},    {nullptr, &Settings.RiderColor3[0]},
+    {nullptr, &Settings.RiderColor1[1]},    {nullptr, &Settings.RiderColor2[1]},
+    {nullptr, &Settings.RiderColor3[1]},    {&Settings.GfxSet, nullptr},
 };
 
 }  // namespace
-
-void ResetSettings() {
-  SfxVolume = defaults::SfxVolume;
-  MusicVolume = defaults::MusicVolume;
-  FilterSetting = defaults::FilterSetting;
-  CrtSetting = defaults::CrtSetting;
-  FullScreenSetting = defaults::FullScreenSetting;
-  GfxSet = defaults::GfxSet;
-  for (int p = 0; p < 2; ++p) {
-    RiderColor1[p] = defaults::RiderColor1[p];
-    RiderColor2[p] = defaults::RiderColor2[p];
-    RiderColor3[p] = defaults::RiderColor3[p];
-    SavedColor1[p] = SavedColor2[p] = SavedColor3[p] = 0;
-  }
-}
 
 void LoadSettings() {
   std::string bytes;
@@ -58,11 +40,11 @@ void LoadSettings() {
     }
   }
   // Values that select a table entry or a folder are brought into range.
-  SfxVolume = std::clamp(SfxVolume, 0, 10);
-  MusicVolume = std::clamp(MusicVolume, 0, 10);
-  FilterSetting = FilterSetting == 1 ? 1 : 0;
-  CrtSetting = std::clamp(CrtSetting, 0, 4);
-  GfxSet = GfxSet == 1 ? 1 : 0;
+  Settings.SfxVolume = std::clamp(Settings.SfxVolume, 0, 10);
+  Settings.MusicVolume = std::clamp(Settings.MusicVolume, 0, 10);
+  Settings.FilterSetting = Settings.FilterSetting == 1 ? 1 : 0;
+  Settings.CrtSetting = std::clamp(Settings.CrtSetting, 0, 4);
+  Settings.GfxSet = Settings.GfxSet == 1 ? 1 : 0;
 }
 
 bool SaveSettings() {

@@ -1,5 +1,56 @@
-// Short-lived decorations: sparks, bursts, rising dots, snow and rain.
+// Short-lived decorations that carry no game rules: sparks, embers, bursts,
+// rising dots, rider afterimages, score pop-ups, snowflakes and raindrops.
+// The frame loop renders each once per frame; a spent particle removes itself.
 #pragma once
 
-// Makes a particle of `kind` at window (x, y) and adds it to the particle list.
+#include "common/record_list.h"
+#include "platform/audio.h"
+
+struct Part : Listed<Part> {
+  // Kinds (ID).
+  enum Kind {
+    kSpark = 1,
+    kEmber = 2,
+    kBurst = 3,
+    kRisingDot = 4,
+    kAfterimage = 5,
+    kPoints = 6,
+    kSnowflake = 7,
+    kRaindrop = 8,
+  };
+
+  float X = 0, Y = 0;  // window pixels
+  int A = 0;           // angle in degrees (sparks), fade request (snowflakes)
+  int ID = 0;          // kind
+  float R = 0;         // distance travelled (sparks), rotation in degrees (snowflakes)
+  float S = 0;         // speed, rotation speed, or vertical stretch (raindrops)
+  int C[3] = {};
+  float Alp = 0;
+  float D = 0;                         // loss per frame, points frame + 1, or sway direction
+  int HC = 0, HC2 = 0, C2 = 0;         // variant and colour selectors
+  float S2 = 0;                        // variant selector, or sway amplitude (snowflakes)
+  int T = 0;                           // game clock ms of the last animation step, or a colour
+  int F = 0;                           // image frame
+  float YI = 0;                        // vertical speed per frame
+  plat::Channel SC = plat::NoChannel;  // never set
+  float Iner = 0;                      // current sway speed (snowflakes)
+  int Rot = 0;
+
+  // A new particle of `kind` at (x, y) (snow and rain choose their own
+  // place); counted in PartCount and made CurPart; the caller appends it.
+  static Part* Create(float x, float y, int variant, int kind, int option);
+  // Draws and advances the particle; removes it when it is spent.
+  void Render();
+};
+
+struct ParticleState {
+  RecordList<Part, 512> PartList;  // live particles, in creation order
+  Part* CurPart = nullptr;         // the particle being made or rendered
+  int PartCount = 0;               // live particles
+};
+inline ParticleState Particles;
+
+// Creates a particle and appends it to PartList.
 void EmitParticle(float x, float y, int variant, int kind, int option);
+// Takes a particle out of PartList and counts it off; twice does nothing.
+void RemovePart(Part* p);

@@ -1,7 +1,7 @@
 #include "present/stars.h"
 
 #include "arena/graphics.h"
-#include "arena/waves.h"
+#include "arena/state.h"
 #include "platform/system.h"
 
 std::vector<Star> StarField;
@@ -22,7 +22,7 @@ void Star::init() {
   zVel = plat::CosmeticRnd(1, 5);
   size = plat::CosmeticRnd(0.1f, 0.3f);
   // Stars seeded in wave 1 stay all but invisible until their first re-seed.
-  fade = Wave == 1 ? 0.001f : 0;
+  fade = Waves.Wave == 1 ? 0.001f : 0;
   if (plat::CosmeticRand(0, 100) == 0) size *= 3;
 }
 

@@ -1,8 +1,8 @@
 #include "present/text.h"
 
 #include "arena/graphics.h"
-#include "persist/settings.h"
-#include "shell/shell.h"
+#include "common/settings.h"
+#include "common/units.h"
 
 namespace {
 
@@ -24,7 +24,7 @@ void DrawFontText(const std::string& text, int x, int y) {
     frame = FontFrameOf(c, frame);
     // The life icons carry their player's colours.
     if (c == '>') {
-      if (GfxSet == 1) {
+      if (Settings.GfxSet == 1) {
         plat::SetColor(240, 188, 60);
       } else {
         plat::SetColor(255, 255, 255);

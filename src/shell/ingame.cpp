@@ -1,12 +1,15 @@
 #include "shell/ingame.h"
 
-#include "actors/player.h"
+#include "actors/flight.h"
 #include "arena/arena.h"
+#include "arena/stage.h"
+#include "common/clock.h"
+#include "common/flow.h"
+#include "common/game.h"
+#include "common/sound.h"
+#include "common/units.h"
 #include "persist/bindings.h"
 #include "platform/platform.h"
-#include "shell/shell.h"
-
-int TwoPlayers = 0;
 
 namespace {
 
@@ -19,11 +22,20 @@ void PlayDrawingState() {
 
 }  // namespace
 
+void StartPause() {
+  Clock.Paused = 1;
+  PlaySfx(SndPause);
+  plat::FlushKeys();
+  plat::FlushJoy();
+  Clock.PauseStart = GameClock();
+  plat::PauseChannel(MusicChannel);
+}
+
 void EnterArena() {
-  TwoPlayers = 0;
+  Game.TwoPlayers = 0;
   ResetArena();
   ResetRiders();
-  InMenu = 0;
+  Flow.InMenu = 0;
 }
 
 void InGameFrame() {
@@ -31,12 +43,12 @@ void InGameFrame() {
   DrawArena();
 
   PlayDrawingState();
-  for (int p = 0; p <= TwoPlayers && p < 2; ++p) DrawPlayerRider(p);
+  for (int p = 0; p <= Game.TwoPlayers && p < 2; ++p) DrawPlayerRider(p);
 
   DrawWaterOverlay();
 
   PlayDrawingState();
-  for (int p = 0; p <= TwoPlayers && p < 2; ++p) {
+  for (int p = 0; p <= Game.TwoPlayers && p < 2; ++p) {
     PlayerControl(p);
     PlayerWorld(p);
     PlayerMove(p);

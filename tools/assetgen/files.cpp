@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "../../src/persist/defaults.h"
+#include "../../src/common/defaults.h"
 #include "assetgen.h"
 
 namespace gen {

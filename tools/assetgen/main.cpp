@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "../../src/persist/defaults.h"
+#include "../../src/common/defaults.h"
 #include "assetgen.h"
 
 namespace {

@@ -1,0 +1,5 @@
+#include "actors/enemy.h"
+
+#include "actors/object.h"
+
+void RenderEnemyRider(Obj&) {}

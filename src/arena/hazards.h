@@ -1,0 +1,22 @@
+// The arena's hazards: lava embers, bridge flames, fire sparks, rolling
+// rocks, icicles and comets. Their own behaviour arrives with the hazard
+// waves; until then each kind draws its first frame where it was made and
+// the spawners make nothing.
+#pragma once
+
+struct Obj;
+
+// Spawners, called by the ambient step in their waves.
+void CreateLavaEmber();
+void SpawnSpark(int colourRow);
+void SpawnIcicle();
+void SpawnRock();
+void SpawnComet();
+
+// The object pass 1 cases of the hazard kinds.
+void RenderEmber(Obj& o);
+void RenderLavaFlame(Obj& o);
+void RenderFireSpark(Obj& o);
+void RenderRock(Obj& o);
+void RenderIcicle(Obj& o);
+void RenderComet(Obj& o);

@@ -1,0 +1,13 @@
+// The stage on show as ground: its opaque pixels are the ledges. And the
+// world shake that some hazards start.
+#pragma once
+
+// What a new game resets: stage 0, lava at rest, the bob from the top.
+void ResetArena();
+
+// True when the w x h box (logical pixels, under the scale in force) with its
+// top-left corner at window (x, y) touches a solid pixel of the stage on show.
+bool PlatformHit(float x, float y, float w, float h);
+
+// Shakes the stage picture by a pixel for six steps.
+void StartShake();

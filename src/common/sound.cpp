@@ -1,0 +1,62 @@
+#include "common/sound.h"
+
+#include <string>
+
+#include "common/settings.h"
+#include "platform/system.h"
+
+plat::SoundPtr SndSpawn, SndStep1, SndStep2, SndSkid, SndFlap, SndBump, SndEgg2, SndPad, SndParry,
+    SndDie, SndPause, SndRespawn, SndEgg, SndKill, SndPter, SndPdie, Snd1Up, SndBounce, SndComet,
+    SndCrash, SndIce, SndSpark;
+plat::SoundPtr Song1, Song2, Song3, Song4;
+plat::Channel MusicChannel, PterChannel, CometWarnChannel, IceChannel, UploadChannel;
+
+namespace {
+
+struct ManifestEntry {
+  const char* file;
+  plat::SoundPtr* handle;
+};
+
+const ManifestEntry kSoundManifest[] = {
+    {"sfx/spawn.wav", &SndSpawn},  {"sfx/step1.wav", &SndStep1}, {"sfx/step2.wav", &SndStep2},
+    {"sfx/skid.wav", &SndSkid},    {"sfx/flap.wav", &SndFlap},   {"sfx/bump.wav", &SndBump},
+    {"sfx/egg2.wav", &SndEgg2},    {"sfx/pad.wav", &SndPad},     {"sfx/parry2.wav", &SndParry},
+    {"sfx/die.wav", &SndDie},      {"sfx/pause.wav", &SndPause}, {"sfx/respawn.wav", &SndRespawn},
+    {"sfx/egg.wav", &SndEgg},      {"sfx/kill.wav", &SndKill},   {"sfx/pter.wav", &SndPter},
+    {"sfx/pdie.wav", &SndPdie},    {"sfx/1up.wav", &Snd1Up},     {"sfx/bounce.wav", &SndBounce},
+    {"sfx/comet2.wav", &SndComet}, {"sfx/crash.wav", &SndCrash}, {"sfx/ice.wav", &SndIce},
+    {"sfx/spark.wav", &SndSpark},
+};
+
+const ManifestEntry kSongs[] = {
+    {"ogg/song1.ogg", &Song1},
+    {"ogg/song2.ogg", &Song2},
+    {"ogg/song3.ogg", &Song3},
+    {"ogg/song4.ogg", &Song4},
+};
+
+}  // namespace
+
+void LoadSounds() {
+  for (const ManifestEntry& entry : kSoundManifest) {
+    *entry.handle = plat::LoadSound(entry.file);
+    if (!*entry.handle) plat::Fatal(std::string("cannot load ") + entry.file);
+  }
+  MusicChannel = plat::AllocChannel();
+  PterChannel = plat::AllocChannel();
+  CometWarnChannel = plat::AllocChannel();
+  IceChannel = plat::AllocChannel();
+  for (const ManifestEntry& entry : kSongs) {
+    *entry.handle = plat::LoadSound(entry.file, plat::SOUND_LOOP);
+    if (!*entry.handle) plat::Fatal(std::string("cannot load ") + entry.file);
+  }
+}
+
+plat::Channel PlaySfx(const plat::SoundPtr& sound) {
+  plat::Channel channel = plat::AllocChannel();
+  if (Settings.SfxVolume == 0) return channel;
+  channel = plat::PlaySound(sound.get(), channel);
+  plat::SetChannelVolume(channel, Settings.SfxVolume * 0.1f);
+  return channel;
+}
