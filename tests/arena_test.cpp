@@ -18,7 +18,7 @@
 #include "platform/platform.h"
 #include "shell/headless.h"
 #include "shell/ingame.h"
-#include "support/game_folder.h"
+#include "support/arena_fixture.h"
 
 namespace {
 
@@ -50,20 +50,9 @@ int Mismatches(const plat::Pixmap& a, const plat::Pixmap& b, int dx, int dy, int
 
 }  // namespace
 
-class ArenaTest : public ::testing::Test {
+class ArenaTest : public ArenaFixture {
  protected:
-  ArenaTest() {
-    EnterArena();  // wave 1, no transition, stage 0: the start-up values
-    Flow.CrtLevel = 0;
-    ParkRider();
-  }
-
-  // Out of the picture, where it cannot stand in front of the arena.
-  void ParkRider() {
-    Rider.X[0] = Rider.Y[0] = -1000;
-    Rider.I[0] = Rider.YI[0] = 0;
-    Rider.Flap[0] = Rider.Fall[0] = 0;
-  }
+  ArenaTest() { ParkRider(0); }
 
   // The picture of one frame, with the water overlay held on its first frame.
   plat::Pixmap Render() {
@@ -71,13 +60,11 @@ class ArenaTest : public ::testing::Test {
       Arena.WaterFrame = 0;
       Arena.WaterTime = GameClock();
     }
-    EXPECT_TRUE(game_.RunFrames(1));
-    return game_.Frame();
+    Frames(1);
+    return Picture();
   }
 
   bool holdWater_ = true;
-  ScratchGameFolder folder_;
-  HeadlessGame game_;
 };
 
 TEST_F(ArenaTest, PlatformTestAnswersFromTheStageOnShowAndNothingElse) {

@@ -16,7 +16,7 @@
 #include "platform/platform.h"
 #include "shell/headless.h"
 #include "shell/ingame.h"
-#include "support/game_folder.h"
+#include "support/arena_fixture.h"
 
 namespace {
 
@@ -33,13 +33,8 @@ constexpr float kUnderPadY = 258;
 
 }  // namespace
 
-class RiderTest : public ::testing::Test {
+class RiderTest : public ArenaFixture {
  protected:
-  RiderTest() {
-    EnterArena();  // wave 1, no transition, stage 0: the start-up values
-    Flow.CrtLevel = 0;
-  }
-
   // A rider at rest, facing right.
   void Stand(float x, float y, float speed = 0) {
     Rider.X[0] = x;
@@ -62,16 +57,7 @@ class RiderTest : public ::testing::Test {
   }
 
   // Runs one frame; returns the number of sounds it started.
-  int Frame() {
-    int before = plat::ChannelsAllocated();
-    EXPECT_TRUE(game_.RunFrames(1));
-    return plat::ChannelsAllocated() - before;
-  }
-  int Frames(int n) {
-    int sounds = 0;
-    for (int i = 0; i < n; ++i) sounds += Frame();
-    return sounds;
-  }
+  int Frame() { return Frames(1); }
   // The flap control pressed for this frame (and let go right after).
   int FlapFrame() {
     plat::SimKey(kFlapKey, true);
@@ -81,9 +67,6 @@ class RiderTest : public ::testing::Test {
   }
 
   bool Dead() const { return Rider.X[0] == -1000 && Rider.Y[0] == -1000; }
-
-  ScratchGameFolder folder_;
-  HeadlessGame game_;
 };
 
 TEST_F(RiderTest, TakeOffFromRestLiftsByTwoAndByTwoAndAHalfOnTheSpaceStages) {

@@ -1,0 +1,25 @@
+#include "support/arena_fixture.h"
+
+#include "actors/player.h"
+#include "arena/state.h"
+#include "common/flow.h"
+#include "platform/audio.h"
+#include "shell/ingame.h"
+
+ArenaFixture::ArenaFixture(uint32_t seed) : game_(seed) {
+  EnterArena();
+  Waves.RosterLast = -1;  // nothing left to bring in
+  Flow.CrtLevel = 0;
+}
+
+int ArenaFixture::Frames(int n) {
+  int before = plat::ChannelsAllocated();
+  for (int i = 0; i < n; ++i) EXPECT_TRUE(game_.RunFrames(1));
+  return plat::ChannelsAllocated() - before;
+}
+
+void ArenaFixture::ParkRider(int p) {
+  Rider.X[p] = Rider.Y[p] = -1000;
+  Rider.I[p] = Rider.YI[p] = 0;
+  Rider.Flap[p] = Rider.Fall[p] = 0;
+}

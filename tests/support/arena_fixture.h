@@ -1,0 +1,26 @@
+// A fresh game in the arena, for tests that play: a private copy of the game
+// folder, a headless game, and player 1 alone at the start of wave 1 on the
+// first stage, with no enemy coming in and no CRT overlay.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "platform/gfx.h"
+#include "shell/headless.h"
+#include "support/game_folder.h"
+
+class ArenaFixture : public ::testing::Test {
+ protected:
+  explicit ArenaFixture(uint32_t seed = 1);
+
+  // Runs n frames; returns how many channels they allocated (every effect
+  // played takes one).
+  int Frames(int n = 1);
+  // The picture of the last frame.
+  const plat::Pixmap& Picture() const { return game_.Frame(); }
+  // Puts a rider out of the picture, at rest, where nothing reaches it.
+  static void ParkRider(int p);
+
+  ScratchGameFolder folder_;
+  HeadlessGame game_;
+};
