@@ -35,8 +35,9 @@ constexpr float kUnderPadY = 258;
 
 class RiderTest : public ArenaFixture {
  protected:
-  // A rider at rest, facing right.
+  // A rider in play at rest, facing right.
   void Stand(float x, float y, float speed = 0) {
+    Spawn.RespawnState[0] = 0;
     Rider.X[0] = x;
     Rider.Y[0] = y;
     Rider.I[0] = speed;

@@ -29,6 +29,7 @@ struct DrawState {
   Transform transform;
 };
 DrawState state;
+bool drawingSkipped = false;
 
 // Reused by ovals so that drawing never allocates once warmed up.
 std::vector<SDL_Vertex> fanVertices;
@@ -68,6 +69,7 @@ void UpdateTransform() {
 // Vertex colour and SDL blend mode for the drawing state; false when the
 // state draws nothing (mask blending below half alpha).
 bool PrepareColour(bool textBlend, SDL_BlendMode& mode, SDL_Color& colour) {
+  if (drawingSkipped) return false;
   float a = std::clamp(state.alpha, 0.0f, 1.0f);
   int blend = state.blend;
   if (textBlend) blend = blend == LIGHTBLEND ? LIGHTBLEND : ALPHABLEND;
@@ -195,6 +197,13 @@ void SetLineWidth(float width) {
   state.lineWidth = width;
 }
 
+void SkipDrawing(bool skip) {
+  drawingSkipped = skip;
+}
+bool DrawingSkipped() {
+  return drawingSkipped;
+}
+
 const Transform& CurrentTransform() {
   return state.transform;
 }
@@ -214,6 +223,7 @@ Corners PlaceBox(float x, float y, float x0, float y0, float x1, float y1) {
 
 void gfx::ResetDrawState() {
   state = DrawState();
+  drawingSkipped = false;
   UpdateTransform();
 }
 

@@ -33,6 +33,12 @@ void FrameIntervals(std::vector<float>& out);
 // CLOCK_MONOTONIC nanoseconds of the first present of the process (0 before).
 int64_t FirstPresentNs();
 
+// Draws nothing at all from now on (no shape, no clear, no copy of the
+// frame), while everything else runs as before: no rule of the game reads the
+// screen, so simulations and benchmarks of the logic alone use it.
+void SkipDrawing(bool skip);
+bool DrawingSkipped();
+
 // ---- Drawing state -------------------------------------------------------------
 enum Blend { MASKBLEND = 1, SOLIDBLEND = 2, ALPHABLEND = 3, LIGHTBLEND = 4, SHADEBLEND = 5 };
 

@@ -333,7 +333,9 @@ void Flip() {
   if (options.headless) {
     // Headless frames are never shown; a copy is kept for the tests, and the
     // virtual clock stands in for the display.
-    ReadScreen(0, 0, screen.width, screen.height, lastFrame.pixels.data(), screen.width);
+    if (!DrawingSkipped()) {
+      ReadScreen(0, 0, screen.width, screen.height, lastFrame.pixels.data(), screen.width);
+    }
     AdvanceVirtualClock(1000.0 / kFramesPerSecond);
   } else if (screen.renderer) {
     PresentToWindow();
@@ -342,6 +344,7 @@ void Flip() {
 }
 
 void Cls() {
+  if (DrawingSkipped()) return;
   if (gfx::Software()) {
     SDL_FillRect(screen.surface, nullptr,
                  0xFF000000u | static_cast<uint32_t>(clsR) << 16 | clsG << 8 | clsB);
