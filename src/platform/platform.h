@@ -20,6 +20,9 @@ struct Options {
   // Headless only: the random seed used whatever SeedRnd is asked for, so a
   // scripted run repeats frame for frame.
   uint32_t seed = 1;
+  // Headless only: the seed of the cosmetic generator; 0 derives it from
+  // `seed`. Tests change it alone to show that looks never steer a game.
+  uint32_t cosmeticSeed = 0;
   // Headless only: where the virtual millisecond counter starts.
   int clockStart = 1000;
   // Use SDL's software renderer even when OpenGL is available.

@@ -80,9 +80,14 @@ struct Pcg32 {
 Pcg32 gameRng;
 Pcg32 cosmeticRng;
 
-void SeedBoth(uint32_t seed) {
+void SeedBoth(uint32_t seed, uint32_t cosmeticSeed) {
   gameRng.Seed(seed, 54);
-  cosmeticRng.Seed(seed, 1013);
+  cosmeticRng.Seed(cosmeticSeed, 1013);
+}
+
+// Headless runs repeat frame for frame whatever the game seeds with.
+void SeedHeadless(const Options& options) {
+  SeedBoth(options.seed, options.cosmeticSeed != 0 ? options.cosmeticSeed : options.seed);
 }
 
 }  // namespace
@@ -91,7 +96,7 @@ void detail::ClockInit(const Options& options) {
   clock_.virtualTime = options.headless;
   clock_.now = options.clockStart;
   StartRealClock();
-  if (options.headless) SeedBoth(options.seed);
+  if (options.headless) SeedHeadless(options);
 }
 
 int Millisecs() {
@@ -129,8 +134,11 @@ void AdvanceVirtualClock(double ms) {
 }
 
 void SeedRnd(uint32_t seed) {
-  // Headless runs repeat frame for frame whatever the game seeds with.
-  SeedBoth(IsHeadless() ? CurrentOptions().seed : seed);
+  if (IsHeadless()) {
+    SeedHeadless(CurrentOptions());
+  } else {
+    SeedBoth(seed, seed);
+  }
 }
 
 int Rand(int a, int b) {
@@ -144,6 +152,13 @@ int CosmeticRand(int a, int b) {
 }
 float CosmeticRnd(float a, float b) {
   return cosmeticRng.Float(a, b);
+}
+
+uint64_t RandState() {
+  return gameRng.state;
+}
+uint64_t CosmeticRandState() {
+  return cosmeticRng.state;
 }
 
 void Fatal(const std::string& message) {

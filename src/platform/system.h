@@ -28,6 +28,9 @@ float Rnd(float a, float b);
 // decoration never changes the course of a game.
 int CosmeticRand(int a, int b);
 float CosmeticRnd(float a, float b);
+// Where each generator stands, for state digests.
+uint64_t RandState();
+uint64_t CosmeticRandState();
 
 // ---- Files ---------------------------------------------------------------------
 enum class PathType { None = 0, File = 1, Folder = 2 };

@@ -2,10 +2,11 @@
 
 #include "shell/shell.h"
 
-HeadlessGame::HeadlessGame(uint32_t seed, int clockStart) {
+HeadlessGame::HeadlessGame(uint32_t seed, int clockStart, uint32_t cosmeticSeed) {
   plat::Options options;
   options.headless = true;
   options.seed = seed;
+  options.cosmeticSeed = cosmeticSeed;
   options.clockStart = clockStart;
   if (!plat::Init(options)) plat::Fatal("cannot start SDL headless");
   Startup();

@@ -19,8 +19,9 @@ struct ScriptedKey {
 class HeadlessGame {
  public:
   // Starts the platform headless and runs the start-up sequence in the
-  // current working folder (which must hold the game's files).
-  explicit HeadlessGame(uint32_t seed = 1, int clockStart = 1000);
+  // current working folder (which must hold the game's files). A cosmetic
+  // seed of 0 derives the looks' generator from `seed`.
+  explicit HeadlessGame(uint32_t seed = 1, int clockStart = 1000, uint32_t cosmeticSeed = 0);
   ~HeadlessGame();
   HeadlessGame(const HeadlessGame&) = delete;
   HeadlessGame& operator=(const HeadlessGame&) = delete;

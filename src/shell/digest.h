@@ -1,0 +1,13 @@
+// 64-bit digests of the game's state, so that two runs can be compared frame
+// by frame: recorded games replay with them, and tests prove determinism.
+#pragma once
+
+#include <cstdint>
+
+// What the course of a game depends on: the flow, both riders, the arena,
+// the waves and spawners, every object (bar decorative embers) and the
+// game's random generator. Looks alone never change it.
+uint64_t GameDigest();
+// GameDigest and everything drawn for looks only: every particle, the stars,
+// the banner animations, the shake's direction, the cosmetic generator.
+uint64_t FullDigest();
