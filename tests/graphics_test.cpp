@@ -5,6 +5,7 @@
 
 #include "common/clock.h"
 #include "common/flow.h"
+#include "common/pictures.h"
 #include "common/sound.h"
 #include "common/units.h"
 #include "persist/settings.h"
@@ -13,7 +14,9 @@
 
 namespace {
 
-constexpr uint32_t kKey1 = 0xffc84c0c, kKey2 = 0xff00e8d8, kKey3 = 0xfff0bc3c;
+using pictures::Key1;
+using pictures::Key2;
+using pictures::Key3;
 
 int CountPixels(const plat::Pixmap& p, uint32_t argb) {
   int n = 0;
@@ -41,8 +44,8 @@ TEST_F(GraphicsTest, PickingAColourRepaintsTheSlotsKeyColourOfTheSwatch) {
     int player, slot;
     uint32_t key;
   };
-  const Case cases[] = {{0, 0, kKey1}, {0, 1, kKey2}, {0, 2, kKey3},
-                        {1, 0, kKey1}, {1, 1, kKey3}, {1, 2, kKey2}};
+  const Case cases[] = {{0, 0, Key1}, {0, 1, Key2}, {0, 2, Key3},
+                        {1, 0, Key1}, {1, 1, Key3}, {1, 2, Key2}};
   for (const Case& c : cases) {
     std::string n = std::to_string(c.player + 1);
     plat::Pixmap master = Load("gfx/rider" + n + "pd.png");
@@ -97,17 +100,17 @@ TEST_F(GraphicsTest, SavingColoursRewritesTheRiderFromItsMasterAndReloads) {
   ASSERT_EQ(sheet.pixels.size(), master.pixels.size());
   for (size_t i = 0; i < master.pixels.size(); ++i) {
     uint32_t m = master.pixels[i];
-    uint32_t expected = m == kKey1   ? 0xff102030u
-                        : m == kKey2 ? 0xff708090u
-                        : m == kKey3 ? 0xff405060u
-                                     : m;
+    uint32_t expected = m == Key1   ? 0xff102030u
+                        : m == Key2 ? 0xff708090u
+                        : m == Key3 ? 0xff405060u
+                                    : m;
     ASSERT_EQ(sheet.pixels[i], expected) << i;
   }
   EXPECT_EQ(ReadBytes("gfx/rider2d.png"), masterBytes);  // masters are never written
 
   // The rise picture is frame 6 of the new sheet, and the game shows the new sheet.
   plat::Pixmap rise = Load("gfx/rider2r.png");
-  const plat::Pixmap& frame6 = *plat::ImagePixels(*RiderImages[1], 6);
+  const plat::Pixmap& frame6 = *plat::ImagePixels(*RiderImages[1], pictures::RiseFrame);
   EXPECT_TRUE(rise.pixels == frame6.pixels);
   EXPECT_GT(CountPixels(frame6, 0xff102030), 0);
 }
@@ -118,7 +121,8 @@ TEST_F(GraphicsTest, SwitchingTheGraphicsSetReloadsSetPicturesFromItsFolder) {
   Settings.GfxSet = 1;
   LoadGraphics(Flow.FilterInUse);
   plat::ImagePtr alternative =
-      plat::LoadAnimImage("gfx/jpn/world.png", 256, 224, 0, 14, plat::MASKED);
+      plat::LoadAnimImage(std::string("gfx/jpn/") + pictures::World.File, pictures::World.W,
+                          pictures::World.H, 0, pictures::World.Frames, plat::MASKED);
   ASSERT_TRUE(alternative);
   EXPECT_TRUE(plat::ImagePixels(*WorldImage, 0)->pixels == alternative->frames[0].pixels);
   EXPECT_FALSE(plat::ImagePixels(*WorldImage, 0)->pixels == standardWorld.pixels);

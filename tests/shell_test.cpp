@@ -3,14 +3,20 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <iterator>
+#include <map>
+#include <set>
 
 #include "arena/graphics.h"
 #include "common/clock.h"
 #include "common/defaults.h"
 #include "common/flow.h"
+#include "common/pictures.h"
 #include "common/sound.h"
+#include "persist/hiscore.h"
 #include "persist/settings.h"
 #include "platform/platform.h"
 #include "shell/headless.h"
@@ -56,58 +62,91 @@ class ShellTest : public ::testing::Test {
 
 TEST_F(ShellTest, StartUpLoadsEveryPictureWithItsCellSizeAndFrameCount) {
   HeadlessGame game;
-  struct Expect {
-    const char* name;
-    const plat::ImagePtr& image;
-    int w, h, frames;
+  // Where the game keeps each picture file. A picture of the shared list with
+  // no place here fails below, so a new picture cannot go unchecked.
+  std::map<const pictures::Picture*, const plat::ImagePtr*> images = {
+      {&pictures::Title, &TitleImage},   {&pictures::World, &WorldImage},
+      {&pictures::Water, &WaterImage},   {&pictures::Particle, &ParticleImage},
+      {&pictures::Crt, &CrtImage},       {&pictures::Font, &FontImage},
+      {&pictures::Egg, &EggImage},       {&pictures::Bounder, &BounderImage},
+      {&pictures::Hunter, &HunterImage}, {&pictures::Shadow, &ShadowImage},
+      {&pictures::Burst, &BurstImage},   {&pictures::Warp, &WarpImage},
+      {&pictures::Points, &PointsImage}, {&pictures::Hatched, &HatchedImage},
+      {&pictures::Mount, &MountImage},   {&pictures::Mounts, &MountsImage},
+      {&pictures::Flame, &FlameImage},   {&pictures::Pal, &PalImage},
+      {&pictures::Pter, &PterImage},     {&pictures::Gold, &GoldImage},
+      {&pictures::Champ, &ChampImage},   {&pictures::Champ2, &Champ2Image},
+      {&pictures::Burst2, &Burst2Image}, {&pictures::Spark, &SparkImage},
+      {&pictures::Rock, &RockImage},     {&pictures::Rain, &RainImage},
+      {&pictures::Menu, &MenuImage},     {&pictures::Icicle, &IcicleImage},
+      {&pictures::Comet, &CometImage},
   };
-  const Expect table[] = {
-      {"rider1", RiderImages[0], 16, 24, 20},
-      {"rider2", RiderImages[1], 16, 24, 20},
-      {"rider1r", RiderRiseImages[0], 16, 24, 1},
-      {"rider2r", RiderRiseImages[1], 16, 24, 1},
-      {"title", TitleImage, 256, 224, 1},
-      {"world", WorldImage, 256, 224, 14},
-      {"water", WaterImage, 256, 224, 3},
-      {"font", FontImage, 8, 8, 64},
-      {"egg", EggImage, 8, 8, 4},
-      {"bounder", BounderImage, 16, 24, 14},
-      {"hunter", HunterImage, 16, 24, 14},
-      {"shadow", ShadowImage, 16, 24, 14},
-      {"burst", BurstImage, 13, 13, 3},
-      {"points", PointsImage, 15, 6, 5},
-      {"hatched", HatchedImage, 8, 14, 4},
-      {"mount", MountImage, 16, 16, 12},
-      {"mounts", MountsImage, 16, 16, 12},
-      {"flame", FlameImage, 8, 16, 3},
-      {"pter", PterImage, 24, 16, 10},
-      {"gold", GoldImage, 24, 16, 10},
-      {"champ", ChampImage, 266, 14, 7},
-      {"champ2", Champ2Image, 266, 14, 7},
-      {"burst2", Burst2Image, 13, 13, 3},
-      {"spark2", SparkImage, 8, 8, 27},
-      {"rock", RockImage, 16, 16, 4},
-      {"menu", MenuImage, 96, 48, 2},
-      {"ice2", IcicleImage, 6, 12, 3},
-      {"comet", CometImage, 16, 16, 4},
-      {"star", StarImage, 64, 64, 1},
+  std::map<const pictures::Picture*, const plat::Pixmap*> pixmaps;
+  std::set<const pictures::Picture*> onDemand;  // read only when a colour is picked or saved
+  for (int p = 0; p < 2; ++p) {
+    images[&pictures::Rider[p]] = &RiderImages[p];
+    images[&pictures::RiderRise[p]] = &RiderRiseImages[p];
+    pixmaps[&pictures::RiderPal[p]] = &RiderPalPixmaps[p];
+    onDemand.insert({&pictures::RiderMaster[p], &pictures::RiderPalMaster[p]});
+  }
+  for (int i = 0; i < 10; ++i) images[&pictures::HiPortrait[i]] = &HiTable.HiPortraits[i];
+
+  for (const pictures::Picture* picture : pictures::All) {
+    SCOPED_TRACE(picture->File);
+    // The file, read as its record says (the standard set is in use).
+    std::string path = std::string("gfx/") + picture->File;
+    plat::ImagePtr file =
+        picture->Shape == pictures::Form::Whole
+            ? plat::LoadImage(path, plat::MASKED)
+            : plat::LoadAnimImage(path, picture->W, picture->H, 0, picture->Frames, plat::MASKED);
+    ASSERT_TRUE(file);
+    EXPECT_EQ(file->width, picture->W);
+    EXPECT_EQ(file->height, picture->H);
+    if (onDemand.count(picture)) continue;
+    if (auto swatch = pixmaps.find(picture); swatch != pixmaps.end()) {
+      plat::Pixmap pixels;
+      ASSERT_TRUE(plat::LoadPixmap(path, pixels));
+      EXPECT_EQ(swatch->second->width, picture->W);
+      EXPECT_EQ(swatch->second->height, picture->H);
+      EXPECT_TRUE(swatch->second->pixels == pixels.pixels);
+      continue;
+    }
+    auto held = images.find(picture);
+    ASSERT_NE(held, images.end()) << "the game keeps this picture nowhere this test knows";
+    const plat::ImagePtr& image = *held->second;
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->width, picture->W);
+    EXPECT_EQ(image->height, picture->H);
+    ASSERT_EQ(image->FrameCount(), picture->Frames);
+    // Its own file's pixels, not those of another picture of the same size.
+    for (int f = 0; f < picture->Frames; ++f) {
+      if (image->frames[f].pixels != file->frames[f].pixels) {
+        ADD_FAILURE() << "frame " << f << " holds other pixels than the file's";
+        break;
+      }
+    }
+  }
+  // Every picture the game keeps is on the shared list, so the asset
+  // generator checks it too.
+  auto listed = [](const pictures::Picture* picture) {
+    return std::find(std::begin(pictures::All), std::end(pictures::All), picture) !=
+           std::end(pictures::All);
   };
-  for (const Expect& e : table) {
-    ASSERT_TRUE(e.image) << e.name;
-    EXPECT_EQ(e.image->width, e.w) << e.name;
-    EXPECT_EQ(e.image->height, e.h) << e.name;
-    EXPECT_EQ(e.image->FrameCount(), e.frames) << e.name;
-  }
-  // Single pictures: present, and the CRT picture maps onto the play area.
-  for (const plat::ImagePtr* single : {&ParticleImage, &WarpImage, &PalImage, &RainImage}) {
-    EXPECT_TRUE(*single);
-  }
+  for (const auto& held : images) EXPECT_TRUE(listed(held.first)) << held.first->File;
+  for (const auto& held : pixmaps) EXPECT_TRUE(listed(held.first)) << held.first->File;
+  for (const pictures::Picture* picture : onDemand) EXPECT_TRUE(listed(picture)) << picture->File;
+
+  // The stars' glow is painted at start-up, not read from a file.
+  ASSERT_TRUE(StarImage);
+  EXPECT_EQ(StarImage->width, 64);
+  EXPECT_EQ(StarImage->height, 64);
+  EXPECT_EQ(StarImage->FrameCount(), 1);
+  // The CRT picture maps onto the play area.
   ASSERT_TRUE(CrtImage);
   EXPECT_NEAR(CrtImage->width * 0.368f, 588, 1.5);
   EXPECT_NEAR(CrtImage->height * 0.3735f, 448, 1.5);
   EXPECT_FLOAT_EQ(ParticleImage->handleX, ParticleImage->width / 2);
   EXPECT_TRUE(MenuFont);
-  for (int p = 0; p < 2; ++p) EXPECT_GT(RiderPalPixmaps[p].width, 0);
   for (const plat::SoundPtr* sound : {&SndSpawn, &SndFlap, &SndSpark, &Song1, &Song4}) {
     EXPECT_TRUE(*sound);
   }

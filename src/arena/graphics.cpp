@@ -4,6 +4,7 @@
 
 #include "common/clock.h"
 #include "common/flow.h"
+#include "common/pictures.h"
 #include "common/settings.h"
 #include "common/units.h"
 #include "persist/hiscore.h"
@@ -20,46 +21,28 @@ plat::ImagePtr StarImage, StarImageCentred;
 
 namespace {
 
-constexpr uint32_t kKey1 = 0xffc84c0c, kKey2 = 0xff00e8d8, kKey3 = 0xfff0bc3c;
-
-// One row of the image table. `cellW` 0 loads the whole picture as one frame.
-struct Picture {
+// Each image global with the picture it is loaded from, in load order.
+struct Slot {
   plat::ImagePtr* image;
-  const char* file;
-  bool inSet;  // taken from the graphics set's folder
-  int cellW, cellH, frames;
+  const pictures::Picture& picture;
 };
 
-const Picture kPictures[] = {
-    {&TitleImage, "title.png", true, 0, 0, 1},
-    {&WorldImage, "world.png", true, 256, 224, 14},
-    {&WaterImage, "water.png", false, 256, 224, 3},
-    {&ParticleImage, "part2.png", false, 0, 0, 1},
-    {&CrtImage, "crt5.png", false, 0, 0, 1},
-    {&FontImage, "font.png", true, 8, 8, 64},
-    {&EggImage, "egg.png", true, 8, 8, 4},
-    {&BounderImage, "bounder.png", true, 16, 24, 14},
-    {&HunterImage, "hunter.png", true, 16, 24, 14},
-    {&ShadowImage, "shadow.png", true, 16, 24, 14},
-    {&BurstImage, "burst.png", false, 13, 13, 3},
-    {&WarpImage, "warp.png", false, 0, 0, 1},
-    {&PointsImage, "points.png", false, 15, 6, 5},
-    {&HatchedImage, "hatched.png", true, 8, 14, 4},
-    {&MountImage, "mount.png", true, 16, 16, 12},
-    {&MountsImage, "mounts.png", true, 16, 16, 12},
-    {&FlameImage, "flame.png", true, 8, 16, 3},
-    {&PalImage, "pal_x.png", false, 0, 0, 1},
-    {&PterImage, "pter.png", true, 24, 16, 10},
-    {&GoldImage, "gold.png", true, 24, 16, 10},
-    {&ChampImage, "champ.png", false, 266, 14, 7},
-    {&Champ2Image, "champ2.png", false, 266, 14, 7},
-    {&Burst2Image, "burst2.png", false, 13, 13, 3},
-    {&SparkImage, "spark2.png", false, 8, 8, 27},
-    {&RockImage, "rock.png", false, 16, 16, 4},
-    {&RainImage, "rain.png", false, 0, 0, 1},
-    {&MenuImage, "menu.png", true, 96, 48, 2},
-    {&IcicleImage, "ice2.png", false, 6, 12, 3},
-    {&CometImage, "comet.png", false, 16, 16, 4},
+const Slot kSlots[] = {
+    {&TitleImage, pictures::Title},   {&WorldImage, pictures::World},
+    {&WaterImage, pictures::Water},   {&ParticleImage, pictures::Particle},
+    {&CrtImage, pictures::Crt},       {&FontImage, pictures::Font},
+    {&EggImage, pictures::Egg},       {&BounderImage, pictures::Bounder},
+    {&HunterImage, pictures::Hunter}, {&ShadowImage, pictures::Shadow},
+    {&BurstImage, pictures::Burst},   {&WarpImage, pictures::Warp},
+    {&PointsImage, pictures::Points}, {&HatchedImage, pictures::Hatched},
+    {&MountImage, pictures::Mount},   {&MountsImage, pictures::Mounts},
+    {&FlameImage, pictures::Flame},   {&PalImage, pictures::Pal},
+    {&PterImage, pictures::Pter},     {&GoldImage, pictures::Gold},
+    {&ChampImage, pictures::Champ},   {&Champ2Image, pictures::Champ2},
+    {&Burst2Image, pictures::Burst2}, {&SparkImage, pictures::Spark},
+    {&RockImage, pictures::Rock},     {&RainImage, pictures::Rain},
+    {&MenuImage, pictures::Menu},     {&IcicleImage, pictures::Icicle},
+    {&CometImage, pictures::Comet},
 };
 
 bool gRequired = false;  // set while the start-up load runs
@@ -68,29 +51,36 @@ void Missing(const std::string& path) {
   if (gRequired) plat::Fatal("cannot load " + path);
 }
 
-plat::ImagePtr Load(const std::string& path, int cellW, int cellH, int frames, int flags) {
-  plat::ImagePtr image = cellW == 0 ? plat::LoadImage(path, flags)
-                                    : plat::LoadAnimImage(path, cellW, cellH, 0, frames, flags);
-  if (!image) Missing(path);
-  return image;
+std::string PathOf(const pictures::Picture& picture) {
+  return std::string(picture.Dir == pictures::From::Set ? SetFolder() : "gfx/") + picture.File;
 }
 
-std::string RiderFile(int player, const char* suffix) {
-  return std::string(SetFolder()) + "rider" + std::to_string(player + 1) + suffix + ".png";
+// The picture as its record says, whole or cut; null when it cannot be read.
+plat::ImagePtr Read(const pictures::Picture& picture, int flags) {
+  if (picture.Shape == pictures::Form::Whole) return plat::LoadImage(PathOf(picture), flags);
+  return plat::LoadAnimImage(PathOf(picture), picture.W, picture.H, 0, picture.Frames, flags);
+}
+
+plat::ImagePtr Load(const pictures::Picture& picture, int flags) {
+  plat::ImagePtr image = Read(picture, flags);
+  if (!image) Missing(PathOf(picture));
+  return image;
 }
 
 // The colour a key colour becomes for a player; player 2 swaps the last two.
 uint32_t Recolour(int player, uint32_t pixel) {
-  if (pixel == kKey1) return Settings.RiderColor1[player];
-  if (pixel == kKey2) return player == 0 ? Settings.RiderColor2[0] : Settings.RiderColor3[1];
-  if (pixel == kKey3) return player == 0 ? Settings.RiderColor3[0] : Settings.RiderColor2[1];
+  if (pixel == pictures::Key1) return Settings.RiderColor1[player];
+  if (pixel == pictures::Key2)
+    return player == 0 ? Settings.RiderColor2[0] : Settings.RiderColor3[1];
+  if (pixel == pictures::Key3)
+    return player == 0 ? Settings.RiderColor3[0] : Settings.RiderColor2[1];
   return pixel;
 }
 
 uint32_t SlotKey(int player, int slot) {
-  if (slot == 0) return kKey1;
+  if (slot == 0) return pictures::Key1;
   bool second = (slot == 1) == (player == 0);
-  return second ? kKey2 : kKey3;
+  return second ? pictures::Key2 : pictures::Key3;
 }
 
 const int kBorderColours[8][3] = {{251, 107, 29},  {232, 59, 59},   {200, 76, 12},  {122, 48, 69},
@@ -104,7 +94,7 @@ const char* SetFolder() {
 
 void LoadFontImage(int flags, bool required) {
   gRequired = required;
-  FontImage = Load(std::string(SetFolder()) + "font.png", 8, 8, 64, flags);
+  FontImage = Load(pictures::Font, flags);
 }
 
 void LoadGraphics(int filter, bool required) {
@@ -119,27 +109,24 @@ void LoadGraphics(int filter, bool required) {
     RiderPalPixmaps[p] = plat::Pixmap();
   }
   for (plat::ImagePtr& portrait : HiTable.HiPortraits) portrait.reset();
-  for (const Picture& picture : kPictures) picture.image->reset();
+  for (const Slot& slot : kSlots) slot.image->reset();
 
   MenuFont = plat::LoadFont("ackfont.ttf", 24, true);
   if (!MenuFont) Missing("ackfont.ttf");
   plat::SetFont(MenuFont);
 
   for (int p = 0; p < 2; ++p) {
-    RiderImages[p] = Load(RiderFile(p, ""), 16, 24, 20, flags);
-    RiderRiseImages[p] = Load(RiderFile(p, "r"), 0, 0, 1, flags);
-    if (!plat::LoadPixmap(RiderFile(p, "p"), RiderPalPixmaps[p])) Missing(RiderFile(p, "p"));
+    RiderImages[p] = Load(pictures::Rider[p], flags);
+    RiderRiseImages[p] = Load(pictures::RiderRise[p], flags);
+    std::string swatch = PathOf(pictures::RiderPal[p]);
+    if (!plat::LoadPixmap(swatch, RiderPalPixmaps[p])) Missing(swatch);
   }
   // A missing portrait only leaves its row without a picture.
-  for (int i = 0; i < 10; ++i) {
-    HiTable.HiPortraits[i] =
-        plat::LoadImage(std::string(SetFolder()) + "hi" + std::to_string(i) + ".png", flags);
-  }
-  for (const Picture& picture : kPictures) {
-    std::string path = std::string(picture.inSet ? SetFolder() : "gfx/") + picture.file;
+  for (int i = 0; i < 10; ++i) HiTable.HiPortraits[i] = Read(pictures::HiPortrait[i], flags);
+  for (const Slot& slot : kSlots) {
     // The scan lines must stay crisp whatever the filter.
-    int pictureFlags = picture.image == &CrtImage ? plat::MASKED : flags;
-    *picture.image = Load(path, picture.cellW, picture.cellH, picture.frames, pictureFlags);
+    int pictureFlags = slot.image == &CrtImage ? plat::MASKED : flags;
+    *slot.image = Load(slot.picture, pictureFlags);
   }
   if (ParticleImage) plat::MidHandleImage(*ParticleImage);
 }
@@ -185,7 +172,7 @@ void PickRiderColour(int player, int dx, int dy, bool reset) {
   uint32_t picked =
       palette ? palette->Read(static_cast<int>(dx / ScaleX), static_cast<int>(dy / ScaleY)) : 0;
   plat::Pixmap master;
-  plat::LoadPixmap(RiderFile(player, "pd"), master);
+  plat::LoadPixmap(PathOf(pictures::RiderPalMaster[player]), master);
   Flow.PickedColor = reset ? Settings.RiderColor1[player] : picked;
   plat::Pixmap& swatch = RiderPalPixmaps[player];
   uint32_t key = SlotKey(player, Flow.ColorSlot);
@@ -217,17 +204,18 @@ void FindPaletteColour(uint32_t argb) {
 
 void SaveRiderColours(int player) {
   if (player < 0 || player > 1) return;
-  plat::ImagePtr sheet = plat::LoadImage(RiderFile(player, "d"), 0);
+  // The master is recoloured whole, every frame at once.
+  plat::ImagePtr sheet = plat::LoadImage(PathOf(pictures::RiderMaster[player]), 0);
   if (sheet) {
     plat::Pixmap* pixels = plat::LockImage(*sheet, 0);
     for (uint32_t& pixel : pixels->pixels) pixel = Recolour(player, pixel);
-    plat::SavePixmap(*pixels, RiderFile(player, ""), 9);
+    plat::SavePixmap(*pixels, PathOf(pictures::Rider[player]), 9);
   }
-  plat::SavePixmap(RiderPalPixmaps[player], RiderFile(player, "p"), 9);
-  plat::ImagePtr strip = plat::LoadAnimImage(RiderFile(player, ""), 16, 24, 0, 20, 0);
+  plat::SavePixmap(RiderPalPixmaps[player], PathOf(pictures::RiderPal[player]), 9);
+  plat::ImagePtr strip = Read(pictures::Rider[player], 0);
   if (strip) {
-    if (const plat::Pixmap* rise = plat::LockImage(*strip, 6)) {
-      plat::SavePixmap(*rise, RiderFile(player, "r"), 9);
+    if (const plat::Pixmap* rise = plat::LockImage(*strip, pictures::RiseFrame)) {
+      plat::SavePixmap(*rise, PathOf(pictures::RiderRise[player]), 9);
     }
   }
   LoadGraphics(Flow.FilterInUse);

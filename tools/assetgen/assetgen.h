@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "../../src/common/pictures.h"
 #include "canvas.h"
 
 namespace gen {
@@ -14,11 +15,6 @@ namespace gen {
 // Logical screen and the play scale the game draws it with.
 constexpr int kScreenW = 256, kScreenH = 224;
 constexpr double kScaleX = 2.299, kScaleY = 2.0;
-
-// Key colours of the rider master sheets: the parts a player may recolour.
-constexpr uint32_t kKey1 = 0xffc84c0c;  // the mount
-constexpr uint32_t kKey2 = 0xff00e8d8;
-constexpr uint32_t kKey3 = 0xfff0bc3c;
 
 // Colours of one graphics set. The default set is bright and saturated; the
 // alternative set leans to a warmer, earthier palette with other enemy and
@@ -42,51 +38,55 @@ struct Look {
 };
 Look MakeLook(bool alt);
 
-// A picture file: its name under gfx/ (or gfx/jpn/) and its frames.
+// A picture file the game loads, and the frames drawn for it.
 struct Picture {
-  std::string file;
+  const pictures::Picture* file;
   Sheet sheet;
 };
 
+// The pictures' sizes and frame counts are in src/common/pictures.h; where
+// one function draws several files, its comment names their records.
+
 // ---- riders.cpp: player riders, enemy riders, riderless mounts, hatchlings.
-// The key-coloured master sheet of player 1 or 2 (20 frames of 16 x 24).
+// The key-coloured master sheet of player 1 or 2 (pictures::RiderMaster).
 Sheet RiderMaster(const Look& look, int player);
-// The key-coloured master swatch shown on the colour screen.
+// The key-coloured master swatch shown on the colour screen
+// (pictures::RiderPalMaster).
 Canvas RiderSwatch(const Sheet& master);
 // Replaces the key colours of a master picture with a player's colours,
 // mapped as the colour screen does (player 2 swaps the second and third).
 Canvas RecolourRider(const Canvas& master, int player, uint32_t c1, uint32_t c2, uint32_t c3);
-Sheet EnemySheet(const Look& look, int rank);  // 14 frames of 16 x 24
-Sheet MountSheet(const Look& look, int rank);  // rank 1 or 2; 12 frames of 16 x 16
-Sheet HatchedSheet(const Look& look);          // 4 frames of 8 x 14
+Sheet EnemySheet(const Look& look, int rank);  // Bounder, Hunter, Shadow
+Sheet MountSheet(const Look& look, int rank);  // rank 1 Mount, 2 Mounts
+Sheet HatchedSheet(const Look& look);
 // ---- creatures.cpp
-Sheet EggSheet(const Look& look);              // 4 frames of 8 x 8
-Sheet PterSheet(const Look& look, bool gold);  // 10 frames of 24 x 16
+Sheet EggSheet(const Look& look);
+Sheet PterSheet(const Look& look, bool gold);  // Pter, Gold
 
 // ---- world.cpp: the arena stages and the water overlay.
-Sheet WorldSheet(const Look& look);  // 14 frames of 256 x 224
-Sheet WaterSheet();                  // 3 frames of 256 x 224
+Sheet WorldSheet(const Look& look);
+Sheet WaterSheet();
 // Checks that every fixed spot the game uses lands on a ledge in every
 // stage; returns the problems found (empty when all is well).
 std::vector<std::string> CheckWorld(const Sheet& world);
 
 // ---- effects.cpp: particles and hazards.
-Sheet FlameSheet(const Look& look);  // 3 frames of 8 x 16
-Sheet SparkSheet();                  // 27 frames of 8 x 8, three colour rows
-Sheet IcicleSheet();                 // 3 frames of 6 x 12
-Sheet RockSheet();                   // 4 frames of 16 x 16
-Sheet CometSheet();                  // 4 frames of 16 x 16
+Sheet FlameSheet(const Look& look);
+Sheet SparkSheet();  // three colour rows
+Sheet IcicleSheet();
+Sheet RockSheet();
+Sheet CometSheet();
 Canvas ParticlePicture();
-Sheet BurstSheet(bool burning);  // 3 frames of 13 x 13
+Sheet BurstSheet(bool burning);  // Burst, Burst2
 Canvas WarpPicture();
-Sheet PointsSheet();  // 5 frames of 15 x 6
+Sheet PointsSheet();
 Canvas RainPicture();
 
 // ---- screens.cpp: text, title and the front end's pictures.
-Sheet FontSheet(const Look& look);  // 64 frames of 8 x 8
+Sheet FontSheet(const Look& look);
 Canvas TitlePicture(const Look& look);
-Sheet MenuSheet(const Look& look);  // 2 frames of 96 x 48
-Sheet ChampSheet(bool net);         // 7 frames of 266 x 14
+Sheet MenuSheet(const Look& look);
+Sheet ChampSheet(bool net);  // Champ, Champ2
 Canvas PalettePicture();
 Canvas CrtPicture();
 // Writes text with the 8 x 8 font frames onto a canvas, in colour c.

@@ -2,7 +2,10 @@
 //
 // Writes every file the game loads into GAMEDIR: pictures of both graphics
 // sets, sound effects, songs, the default data files and the debug font.
-// With --contact it also writes one picture showing all the art.
+// With --contact it also writes one picture showing all the art. Every
+// picture is checked against the game's list (src/common/pictures.h) and the
+// run fails on the first one the game could not load as listed.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -28,7 +31,6 @@ std::vector<Picture> SetPictures(bool alt) {
   Sheet hiSource;
   for (int n = 1; n <= 2; ++n) {
     int i = n - 1;
-    std::string N = std::to_string(n);
     Sheet master = gen::RiderMaster(look, n);
     gen::Canvas swatch = gen::RiderSwatch(master);
     auto recolour = [&](const gen::Canvas& c) {
@@ -37,52 +39,92 @@ std::vector<Picture> SetPictures(bool alt) {
     };
     Sheet rider = master;
     rider.image = recolour(master.image);
-    p.push_back({"rider" + N + "d.png", master});
-    p.push_back({"rider" + N + "pd.png", gen::Whole(swatch)});
-    p.push_back({"rider" + N + ".png", rider});
-    p.push_back({"rider" + N + "p.png", gen::Whole(recolour(swatch))});
-    p.push_back({"rider" + N + "r.png", gen::Whole(rider.Frame(6))});
+    p.push_back({&pictures::RiderMaster[i], master});
+    p.push_back({&pictures::RiderPalMaster[i], gen::Whole(swatch)});
+    p.push_back({&pictures::Rider[i], rider});
+    p.push_back({&pictures::RiderPal[i], gen::Whole(recolour(swatch))});
+    p.push_back({&pictures::RiderRise[i], gen::Whole(rider.Frame(pictures::RiseFrame))});
     if (n == 1) hiSource = rider;
   }
-  p.push_back({"title.png", gen::Whole(gen::TitlePicture(look))});
-  p.push_back({"world.png", gen::WorldSheet(look)});
-  p.push_back({"font.png", gen::FontSheet(look)});
-  p.push_back({"egg.png", gen::EggSheet(look)});
-  p.push_back({"bounder.png", gen::EnemySheet(look, 0)});
-  p.push_back({"hunter.png", gen::EnemySheet(look, 1)});
-  p.push_back({"shadow.png", gen::EnemySheet(look, 2)});
-  p.push_back({"hatched.png", gen::HatchedSheet(look)});
-  p.push_back({"mount.png", gen::MountSheet(look, 1)});
-  p.push_back({"mounts.png", gen::MountSheet(look, 2)});
-  p.push_back({"flame.png", gen::FlameSheet(look)});
-  p.push_back({"pter.png", gen::PterSheet(look, false)});
-  p.push_back({"gold.png", gen::PterSheet(look, true)});
-  p.push_back({"menu.png", gen::MenuSheet(look)});
+  p.push_back({&pictures::Title, gen::Whole(gen::TitlePicture(look))});
+  p.push_back({&pictures::World, gen::WorldSheet(look)});
+  p.push_back({&pictures::Font, gen::FontSheet(look)});
+  p.push_back({&pictures::Egg, gen::EggSheet(look)});
+  p.push_back({&pictures::Bounder, gen::EnemySheet(look, 0)});
+  p.push_back({&pictures::Hunter, gen::EnemySheet(look, 1)});
+  p.push_back({&pictures::Shadow, gen::EnemySheet(look, 2)});
+  p.push_back({&pictures::Hatched, gen::HatchedSheet(look)});
+  p.push_back({&pictures::Mount, gen::MountSheet(look, 1)});
+  p.push_back({&pictures::Mounts, gen::MountSheet(look, 2)});
+  p.push_back({&pictures::Flame, gen::FlameSheet(look)});
+  p.push_back({&pictures::Pter, gen::PterSheet(look, false)});
+  p.push_back({&pictures::Gold, gen::PterSheet(look, true)});
+  p.push_back({&pictures::Menu, gen::MenuSheet(look)});
   // High-score portraits: the first player's rider gliding, in both sets.
-  for (int i = 0; i < 10; ++i)
-    p.push_back({"hi" + std::to_string(i) + ".png", gen::Whole(hiSource.Frame(15))});
+  for (const pictures::Picture& portrait : pictures::HiPortrait)
+    p.push_back({&portrait, gen::Whole(hiSource.Frame(15))});
   return p;
 }
 
 // Pictures that exist once, under gfx/.
 std::vector<Picture> SharedPictures() {
   return {
-      {"water.png", gen::WaterSheet()},
-      {"part2.png", gen::Whole(gen::ParticlePicture())},
-      {"crt5.png", gen::Whole(gen::CrtPicture())},
-      {"burst.png", gen::BurstSheet(false)},
-      {"warp.png", gen::Whole(gen::WarpPicture())},
-      {"points.png", gen::PointsSheet()},
-      {"pal_x.png", gen::Whole(gen::PalettePicture())},
-      {"champ.png", gen::ChampSheet(false)},
-      {"champ2.png", gen::ChampSheet(true)},
-      {"burst2.png", gen::BurstSheet(true)},
-      {"spark2.png", gen::SparkSheet()},
-      {"rock.png", gen::RockSheet()},
-      {"rain.png", gen::Whole(gen::RainPicture())},
-      {"ice2.png", gen::IcicleSheet()},
-      {"comet.png", gen::CometSheet()},
+      {&pictures::Water, gen::WaterSheet()},
+      {&pictures::Particle, gen::Whole(gen::ParticlePicture())},
+      {&pictures::Crt, gen::Whole(gen::CrtPicture())},
+      {&pictures::Burst, gen::BurstSheet(false)},
+      {&pictures::Warp, gen::Whole(gen::WarpPicture())},
+      {&pictures::Points, gen::PointsSheet()},
+      {&pictures::Pal, gen::Whole(gen::PalettePicture())},
+      {&pictures::Champ, gen::ChampSheet(false)},
+      {&pictures::Champ2, gen::ChampSheet(true)},
+      {&pictures::Burst2, gen::BurstSheet(true)},
+      {&pictures::Spark, gen::SparkSheet()},
+      {&pictures::Rock, gen::RockSheet()},
+      {&pictures::Rain, gen::Whole(gen::RainPicture())},
+      {&pictures::Icicle, gen::IcicleSheet()},
+      {&pictures::Comet, gen::CometSheet()},
   };
+}
+
+std::string Size(int w, int h, int frames) {
+  return std::to_string(w) + "x" + std::to_string(h) + " with " + std::to_string(frames) +
+         (frames == 1 ? " frame" : " frames");
+}
+
+bool Listed(const pictures::Picture* file) {
+  return std::find(std::begin(pictures::All), std::end(pictures::All), file) !=
+         std::end(pictures::All);
+}
+
+// Why the game could not load a picture written under `folder` the way its
+// record says; empty when it can. `inSet` tells a picture written for each
+// graphics set from one written once under gfx/.
+std::string Mismatch(const Picture& p, bool inSet, const std::string& folder) {
+  const pictures::Picture& want = *p.file;
+  const Sheet& s = p.sheet;
+  std::string name = folder + want.File;
+  if (!Listed(p.file)) return name + " is missing from the game's list of pictures";
+  if ((want.Dir == pictures::From::Set) != inSet)
+    return name + (inSet ? " is written for each graphics set, the game reads it from gfx/"
+                         : " is written once, the game reads it from each set's folder");
+  bool whole = want.Shape == pictures::Form::Whole;
+  std::string expected = Size(want.W, want.H, want.Frames) + (whole ? " in one piece" : "");
+  if (s.cellW != want.W || s.cellH != want.H || s.frames != want.Frames)
+    return name + " is " + Size(s.cellW, s.cellH, s.frames) + ", the game expects " + expected;
+  // A whole picture is read at its full size; a cut one must hold every cell.
+  int w = s.image.W(), h = s.image.H();
+  bool fits = whole ? w == want.W && h == want.H : long(w / want.W) * (h / want.H) >= want.Frames;
+  if (!fits)
+    return name + " is a picture of " + std::to_string(w) + "x" + std::to_string(h) +
+           ", the game expects " + expected;
+  return "";
+}
+
+bool IsPortrait(const pictures::Picture* file) {
+  for (const pictures::Picture& portrait : pictures::HiPortrait)
+    if (&portrait == file) return true;
+  return false;
 }
 
 int Fail(const std::string& what) {
@@ -113,32 +155,49 @@ int main(int argc, char** argv) {
     if (!gen::MakeDirs(out + dir)) return Fail("cannot create " + out + dir);
 
   std::vector<std::pair<std::string, Sheet>> shown;  // for the contact sheet
+  // Every picture the game loads is made for each folder it is read from.
+  std::vector<const pictures::Picture*> written[2];  // [0] gfx/, [1] gfx/jpn/
   for (bool alt : {false, true}) {
     std::string folder = out + (alt ? "/gfx/jpn/" : "/gfx/");
     for (const Picture& p : SetPictures(alt)) {
-      if (p.file == "world.png") {
+      std::string error = Mismatch(p, true, alt ? "gfx/jpn/" : "gfx/");
+      if (!error.empty()) return Fail(error);
+      if (p.file == &pictures::World) {
         std::vector<std::string> problems = gen::CheckWorld(p.sheet);
         for (auto& s : problems) std::fprintf(stderr, "assetgen: %s\n", s.c_str());
         if (!problems.empty()) return Fail("the arena does not fit the game's fixed spots");
       }
-      if (!gen::WritePng(p.sheet.image, folder + p.file))
-        return Fail("cannot write " + folder + p.file);
-      if (p.file.rfind("hi", 0) != 0 || p.file == "hi0.png")
-        shown.push_back({(alt ? "jpn/" : "") + p.file, p.sheet});
+      if (!gen::WritePng(p.sheet.image, folder + p.file->File))
+        return Fail("cannot write " + folder + p.file->File);
+      written[alt].push_back(p.file);
+      // One portrait stands for all ten.
+      if (!IsPortrait(p.file) || p.file == &pictures::HiPortrait[0])
+        shown.push_back({(alt ? "jpn/" : "") + std::string(p.file->File), p.sheet});
     }
   }
   for (const Picture& p : SharedPictures()) {
-    if (!gen::WritePng(p.sheet.image, out + "/gfx/" + p.file))
-      return Fail("cannot write " + p.file);
+    std::string error = Mismatch(p, false, "gfx/");
+    if (!error.empty()) return Fail(error);
+    if (!gen::WritePng(p.sheet.image, out + "/gfx/" + p.file->File))
+      return Fail("cannot write " + std::string(p.file->File));
+    written[0].push_back(p.file);
     Sheet s = p.sheet;
-    if (p.file == "crt5.png") s = gen::Whole(p.sheet.image.Crop(0, 0, 320, 120));
-    shown.push_back({p.file, s});
+    if (p.file == &pictures::Crt) s = gen::Whole(p.sheet.image.Crop(0, 0, 320, 120));
+    shown.push_back({p.file->File, s});
   }
-  double pictures = Seconds(start);
+  for (const pictures::Picture* file : pictures::All) {
+    for (int alt = 0; alt < (file->Dir == pictures::From::Set ? 2 : 1); ++alt) {
+      int copies = int(std::count(written[alt].begin(), written[alt].end(), file));
+      std::string where = std::string(alt ? "gfx/jpn/" : "gfx/") + file->File;
+      if (copies == 0) return Fail(where + " is loaded by the game but never drawn");
+      if (copies > 1) return Fail(where + " is drawn " + std::to_string(copies) + " times");
+    }
+  }
+  double drawing = Seconds(start);
 
   for (const gen::Sound& s : gen::MakeSounds())
     if (!gen::WriteWav(s, out + "/sfx/" + s.name + ".wav")) return Fail("cannot write " + s.name);
-  double sounds = Seconds(start) - pictures;
+  double sounds = Seconds(start) - drawing;
 
   double music = 0;
   for (int n = 1; n <= 4; ++n) {
@@ -147,7 +206,7 @@ int main(int argc, char** argv) {
     if (!gen::WriteSong(n, file, &secs)) return Fail("cannot write " + file);
     music += secs;
   }
-  double songs = Seconds(start) - pictures - sounds;
+  double songs = Seconds(start) - drawing - sounds;
 
   std::string error;
   if (!gen::WriteDataFiles(out, &error)) return Fail(error);
@@ -158,6 +217,6 @@ int main(int argc, char** argv) {
     return Fail("cannot write " + contact);
   std::printf(
       "assetgen: pictures %.2f s, sounds %.2f s, songs %.2f s (%.0f s of music), total %.2f s\n",
-      pictures, sounds, songs, music, Seconds(start));
+      drawing, sounds, songs, music, Seconds(start));
   return 0;
 }

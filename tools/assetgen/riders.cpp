@@ -234,7 +234,8 @@ Canvas Shimmer(const Canvas& base, int phase) {
 Sheet RiderMaster(const Look& look, int player) {
   // Player 1: the second key colour is the wing and the third the suit;
   // player 2's master swaps them, matching the swapped colour slots.
-  Colours col = player == 1 ? Colours{kKey1, kKey2, kKey3} : Colours{kKey1, kKey3, kKey2};
+  Colours col = player == 1 ? Colours{pictures::Key1, pictures::Key2, pictures::Key3}
+                            : Colours{pictures::Key1, pictures::Key3, pictures::Key2};
   Pal pal = RiderPal(look, col);
   auto frame = [&](const Pose& p) { return Compose(p, pal, &kPlayerRider, false); };
   Canvas right[6] = {frame(kStand),   frame(kWalk[0]), frame(kWalk[1]),
@@ -254,7 +255,7 @@ Sheet RiderMaster(const Look& look, int player) {
 Canvas RiderSwatch(const Sheet& master) {
   // The rider standing, at the size the play scale shows it (16 x 2.3 by
   // 24 x 2), so the colour screen previews it as it will look in play.
-  return master.Frame(6).Resized(37, 48);
+  return master.Frame(6).Resized(pictures::RiderPalMaster[0].W, pictures::RiderPalMaster[0].H);
 }
 
 Canvas RecolourRider(const Canvas& master, int player, uint32_t c1, uint32_t c2, uint32_t c3) {
@@ -264,11 +265,11 @@ Canvas RecolourRider(const Canvas& master, int player, uint32_t c1, uint32_t c2,
   for (int y = 0; y < out.H(); ++y)
     for (int x = 0; x < out.W(); ++x) {
       uint32_t p = out.Get(x, y);
-      if (p == kKey1)
+      if (p == pictures::Key1)
         out.Set(x, y, c1);
-      else if (p == kKey2)
+      else if (p == pictures::Key2)
         out.Set(x, y, to2);
-      else if (p == kKey3)
+      else if (p == pictures::Key3)
         out.Set(x, y, to3);
     }
   return out;

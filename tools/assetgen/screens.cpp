@@ -146,9 +146,13 @@ Sheet FontSheet(const Look& look) {
     if (look.alt) c.Draw(1, 1, g.rows, Pal{{'#', Rgb(40, 24, 16)}});
     c.Draw(0, 0, g.rows, white);
   }
-  Pal p1{{'K', look.outline}, {'H', kKey3}, {'P', look.plume}, {'V', look.visor}, {'S', look.skin}};
+  Pal p1{{'K', look.outline},
+         {'H', pictures::Key3},
+         {'P', look.plume},
+         {'V', look.visor},
+         {'S', look.skin}};
   Pal p2 = p1;
-  p2['H'] = kKey2;
+  p2['H'] = pictures::Key2;
   f[43].Draw(0, 0, kLifeIcon, p1);
   f[44].Draw(0, 0, kLifeIcon, p2);
   return MakeSheet(f);
@@ -194,7 +198,7 @@ Canvas TitlePicture(const Look& look) {
     c.Paste(sprite.Resized(sprite.W() * 2, sprite.H() * 2), x, y);
   };
   Sheet p1 = RiderMaster(look, 1);
-  big(RecolourRider(p1.Frame(14), 1, kKey1, kKey2, kKey3), 10, 66);
+  big(RecolourRider(p1.Frame(14), 1, pictures::Key1, pictures::Key2, pictures::Key3), 10, 66);
   big(PterSheet(look, false).Frame(1), 198, 64);
   big(EnemySheet(look, 0).Frame(0), 214, 141);
   return c;
@@ -278,9 +282,10 @@ Canvas PalettePicture() {
   // grid and reads each swatch's top-left pixel. The rider colours the game
   // ships with (the key colours) are all on it.
   const uint32_t colours[2][15] = {
-      {Rgb(252, 252, 252), Rgb(188, 188, 188), Rgb(232, 48, 48), kKey1, Rgb(252, 152, 56), kKey3,
-       Rgb(252, 232, 96), Rgb(128, 208, 16), Rgb(56, 168, 72), kKey2, Rgb(60, 188, 252),
-       Rgb(32, 96, 232), Rgb(104, 68, 252), Rgb(200, 88, 240), Rgb(248, 120, 168)},
+      {Rgb(252, 252, 252), Rgb(188, 188, 188), Rgb(232, 48, 48), pictures::Key1, Rgb(252, 152, 56),
+       pictures::Key3, Rgb(252, 232, 96), Rgb(128, 208, 16), Rgb(56, 168, 72), pictures::Key2,
+       Rgb(60, 188, 252), Rgb(32, 96, 232), Rgb(104, 68, 252), Rgb(200, 88, 240),
+       Rgb(248, 120, 168)},
       {Rgb(116, 116, 116), Rgb(48, 48, 48), Rgb(140, 20, 20), Rgb(120, 48, 8), Rgb(176, 96, 32),
        Rgb(152, 120, 40), Rgb(200, 176, 120), Rgb(64, 120, 16), Rgb(24, 96, 48), Rgb(0, 136, 136),
        Rgb(24, 96, 160), Rgb(16, 40, 120), Rgb(72, 40, 160), Rgb(120, 40, 120), Rgb(252, 200, 200)},
