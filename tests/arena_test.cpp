@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "actors/player.h"
+#include "arena/graphics.h"
 #include "arena/stage.h"
 #include "arena/state.h"
 #include "collide/collide.h"
@@ -16,6 +17,7 @@
 #include "common/sound.h"
 #include "common/units.h"
 #include "platform/platform.h"
+#include "present/particles.h"
 #include "shell/headless.h"
 #include "shell/ingame.h"
 #include "support/arena_fixture.h"
@@ -54,8 +56,10 @@ class ArenaTest : public ArenaFixture {
  protected:
   ArenaTest() { ParkRider(0); }
 
-  // The picture of one frame, with the water overlay held on its first frame.
+  // The picture of one frame, with the water overlay held on its first frame
+  // and no weather (snow and rain differ from frame to frame).
   plat::Pixmap Render() {
+    ClearParticles();
     if (holdWater_) {
       Arena.WaterFrame = 0;
       Arena.WaterTime = GameClock();
@@ -97,6 +101,31 @@ TEST_F(ArenaTest, PlatformTestAnswersFromTheStageOnShowAndNothingElse) {
   EXPECT_FALSE(PlatformHit(10, 379, 10, 1));
   Arena.WorldFrame = 0;
   EXPECT_TRUE(PlatformHit(10, 379, 10, 1));
+}
+
+// Most boxes lie in open sky and are answered from a summary of the stage;
+// that answer must never differ from the exact one.
+TEST_F(ArenaTest, TheQuickAnswerForOpenSkyAgreesWithTheExactTest) {
+  int hits = 0;
+  for (int stage = 0; stage < 14; ++stage) {
+    Arena.WorldFrame = stage;
+    for (int i = 0; i < 2000; ++i) {
+      float x = plat::Rnd(-40, 620), y = plat::Rnd(-40, 470);
+      float w = static_cast<float>(plat::Rand(1, 16)), h = static_cast<float>(plat::Rand(1, 24));
+      bool exact = collide::ImageHitsRect(WorldImage.get(), 0, 0, stage, x, y, w, h);
+      ASSERT_EQ(PlatformHit(x, y, w, h), exact)
+          << "(" << x << ", " << y << ") " << w << " x " << h << " in stage " << stage;
+      hits += exact;
+      // Raindrops ask with their own stretch.
+      float stretch = static_cast<float>(plat::Rand(2, 5));
+      if (collide::ImagesTouchTransformed(WorldImage.get(), 0, 0, stage, 0, ScaleX, ScaleY,
+                                          RainImage.get(), x, y, 0, 0, ScaleX, stretch)) {
+        ASSERT_TRUE(StageSolidNear(x, y, RainImage->width * ScaleX, RainImage->height * stretch))
+            << "drop at (" << x << ", " << y << ") in stage " << stage;
+      }
+    }
+  }
+  EXPECT_GT(hits, 1000) << "the boxes met ledges too";
 }
 
 TEST_F(ArenaTest, DuringAFadeThePlatformTestStillUsesTheOutgoingStage) {

@@ -9,5 +9,10 @@ void ResetArena();
 // top-left corner at window (x, y) touches a solid pixel of the stage on show.
 bool PlatformHit(float x, float y, float w, float h);
 
+// False only when no solid pixel of the stage on show, drawn at the play
+// scale, lies near the window box (x, y, w, h): a quick answer for the open
+// sky, where most tests fall, before the exact one.
+bool StageSolidNear(float x, float y, float w, float h);
+
 // Shakes the stage picture by a pixel for six steps.
 void StartShake();

@@ -52,5 +52,7 @@ inline ParticleState Particles;
 
 // Creates a particle and appends it to PartList.
 void EmitParticle(float x, float y, int variant, int kind, int option);
+// Empties PartList (the end of a game, a new arena).
+void ClearParticles();
 // Takes a particle out of PartList and counts it off; twice does nothing.
 void RemovePart(Part* p);
