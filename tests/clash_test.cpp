@@ -53,12 +53,6 @@ class ClashTest : public ArenaFixture {
     if (sounds) *sounds = plat::ChannelsAllocated() - before;
     return c;
   }
-
-  static int Riders() {
-    int n = 0;
-    for (Obj& o : Objects.ObjList.Each()) n += o.ID == Obj::kEnemyRider;
-    return n;
-  }
 };
 
 TEST_F(ClashTest, TheHigherLanceWinsAndLevelLancesParry) {
@@ -88,10 +82,10 @@ TEST_F(ClashTest, TheHigherLanceWinsAndLevelLancesParry) {
       }
     } else if (outcome == "unseat") {
       EXPECT_EQ(Game.Scores[0], 500);
-      EXPECT_EQ(Riders(), 0);
+      EXPECT_EQ(CountObjects(Obj::kEnemyRider), 0);
     } else {
       EXPECT_EQ(Game.Lives[0], 2);
-      EXPECT_EQ(Riders(), 1);
+      EXPECT_EQ(CountObjects(Obj::kEnemyRider), 1);
     }
     Objects.ObjList.Clear();
   }

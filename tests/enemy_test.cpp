@@ -37,12 +37,6 @@ class EnemyTest : public ArenaFixture {
     Objects.ObjList.Append(o);
     return o;
   }
-
-  static int Riders() {
-    int n = 0;
-    for (Obj& o : Objects.ObjList.Each()) n += o.ID == Obj::kEnemyRider;
-    return n;
-  }
 };
 
 TEST_F(EnemyTest, AMaterialisingRiderGrowsARowAStepThenPicksAWay) {
@@ -179,12 +173,10 @@ TEST_F(EnemyTest, APlayerComingDownOnARiderUnseatsIt) {
   Rider.YI[0] = 2;
   Rider.F[0] = 15;
   Rider.Flap[0] = Rider.Fall[0] = 1;
-  for (int frame = 0; frame < 40 && Riders() > 0; ++frame) Frames(1);
-  EXPECT_EQ(Riders(), 0);
+  for (int frame = 0; frame < 40 && CountObjects(Obj::kEnemyRider) > 0; ++frame) Frames(1);
+  EXPECT_EQ(CountObjects(Obj::kEnemyRider), 0);
   EXPECT_EQ(Game.Scores[0], 1500);
   EXPECT_EQ(Game.Lives[0], 3);
-  int eggs = 0;
-  for (Obj& o : Objects.ObjList.Each()) eggs += o.ID == Obj::kEgg;
-  EXPECT_EQ(eggs, 1);
+  EXPECT_EQ(CountObjects(Obj::kEgg), 1);
   EXPECT_LT(Rider.YI[0], 0) << "bounced off its head";
 }

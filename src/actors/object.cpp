@@ -123,6 +123,20 @@ void RemoveObj(Obj* o) {
   if (Objects.ObjList.Remove(o)) Objects.ObjCount -= 1;
 }
 
+void ClearObjects() {
+  Objects.ObjList.Clear();
+  Objects.ObjCount = 0;
+}
+
+void DrawObjFrame(const plat::Image* image, const Obj& o, int frame, float alpha) {
+  plat::SetBlend(plat::ALPHABLEND);
+  plat::SetAlpha(alpha);
+  plat::SetColor(255, 255, 255);
+  plat::SetScale(ScaleX, ScaleY);
+  plat::DrawImage(image, static_cast<float>(Trunc(o.X)), static_cast<float>(Trunc(o.Y)), frame);
+  plat::SetAlpha(1);
+}
+
 void RenderWarpFlash(Obj& o) {
   plat::SetBlend(plat::LIGHTBLEND);
   plat::SetAlpha(o.Alp);

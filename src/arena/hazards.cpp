@@ -5,19 +5,6 @@
 #include "common/units.h"
 #include "platform/gfx.h"
 
-namespace {
-
-void DrawFrame(const plat::ImagePtr& image, const Obj& o, int frame) {
-  plat::SetBlend(plat::ALPHABLEND);
-  plat::SetAlpha(1);
-  plat::SetColor(255, 255, 255);
-  plat::SetScale(ScaleX, ScaleY);
-  plat::DrawImage(image.get(), static_cast<float>(Trunc(o.X)), static_cast<float>(Trunc(o.Y)),
-                  frame);
-}
-
-}  // namespace
-
 void CreateLavaEmber() {}
 void SpawnSpark(int) {}
 void SpawnIcicle() {}
@@ -35,21 +22,21 @@ void RenderEmber(Obj& o) {
 }
 
 void RenderLavaFlame(Obj& o) {
-  DrawFrame(FlameImage, o, o.F);
+  DrawObjFrame(FlameImage.get(), o, o.F);
 }
 
 void RenderFireSpark(Obj& o) {
-  DrawFrame(SparkImage, o, o.F + 9 * o.HC);
+  DrawObjFrame(SparkImage.get(), o, o.F + 9 * o.HC);
 }
 
 void RenderRock(Obj& o) {
-  DrawFrame(RockImage, o, o.F);
+  DrawObjFrame(RockImage.get(), o, o.F);
 }
 
 void RenderIcicle(Obj& o) {
-  DrawFrame(IcicleImage, o, o.F);
+  DrawObjFrame(IcicleImage.get(), o, o.F);
 }
 
 void RenderComet(Obj& o) {
-  DrawFrame(CometImage, o, o.F);
+  DrawObjFrame(CometImage.get(), o, o.F);
 }

@@ -1,6 +1,37 @@
 #include "shell/headless.h"
 
+#include "actors/object.h"
+#include "actors/player.h"
+#include "arena/state.h"
+#include "common/game.h"
+#include "present/particles.h"
 #include "shell/shell.h"
+
+void KeepArenaCrowded(int riders, int particles) {
+  Game.TwoPlayers = 1;
+  for (int p = 0; p < 2; ++p) {
+    Game.Lives[p] = 9;
+    Game.PlayerOut[p] = 0;
+    if (Spawn.RespawnState[p] == 0 && Rider.X[p] > -100) continue;
+    Spawn.RespawnState[p] = 0;
+    Rider.X[p] = 150.0f + 250 * p;
+    Rider.Y[p] = 60;
+    Rider.F[p] = 14;
+  }
+  int inFlight = 0;
+  for (Obj& o : Objects.ObjList.Each()) inFlight += o.ID == Obj::kEnemyRider;
+  for (; inFlight < riders; ++inFlight) {
+    Obj* o =
+        Obj::Create(static_cast<float>(plat::Rand(0, 540)), static_cast<float>(plat::Rand(20, 300)),
+                    inFlight % 3, Obj::kEnemyRider, 1 + inFlight % 2, 0);
+    Objects.ObjList.Append(o);
+  }
+  for (int kind = Part::kSpark; Particles.PartCount < particles; kind = kind % 8 + 1) {
+    EmitParticle(static_cast<float>(plat::CosmeticRand(0, 580)),
+                 static_cast<float>(plat::CosmeticRand(0, 440)), kind == Part::kPoints ? 2 : 0,
+                 kind, kind == Part::kAfterimage ? 1 : 0);
+  }
+}
 
 HeadlessGame::HeadlessGame(uint32_t seed, int clockStart, uint32_t cosmeticSeed) {
   plat::Options options;

@@ -16,6 +16,11 @@ struct ScriptedKey {
   bool down;
 };
 
+// Tops the arena up to a crowd, for benchmarks and tests of a busy frame:
+// both players in play with lives to spare, `riders` enemy riders of every
+// rank in flight, and `particles` particles of every kind.
+void KeepArenaCrowded(int riders, int particles);
+
 class HeadlessGame {
  public:
   // Starts the platform headless and runs the start-up sequence in the

@@ -63,10 +63,8 @@ void BringInStandInRiders() {
 // lost the game empties the arena and returns to the title.
 void EndOverGame() {
   if (Waves.Wave != 999 || GameClock() <= Waves.WaveStartTime + 2999) return;
-  Objects.ObjList.Clear();
-  Objects.ObjCount = 0;
-  Particles.PartList.Clear();
-  Particles.PartCount = 0;
+  ClearObjects();
+  ClearParticles();
   Flow.InMenu = 1;
   plat::FlushKeys();
   plat::FlushJoy();
@@ -115,10 +113,8 @@ void EnterArena() {
   Spawn.PterTime = Hazards.HazardTime = GameClock();
   ResetArena();
   ResetRiders();
-  Objects.ObjList.Clear();
-  Objects.ObjCount = 0;
-  Particles.PartList.Clear();
-  Particles.PartCount = 0;
+  ClearObjects();
+  ClearParticles();
   FillStandInRoster();
   Flow.InMenu = 0;
 }

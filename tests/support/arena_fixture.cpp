@@ -1,5 +1,6 @@
 #include "support/arena_fixture.h"
 
+#include "actors/object.h"
 #include "actors/player.h"
 #include "arena/state.h"
 #include "common/flow.h"
@@ -16,6 +17,12 @@ int ArenaFixture::Frames(int n) {
   int before = plat::ChannelsAllocated();
   for (int i = 0; i < n; ++i) EXPECT_TRUE(game_.RunFrames(1));
   return plat::ChannelsAllocated() - before;
+}
+
+int ArenaFixture::CountObjects(int kind) {
+  int n = 0;
+  for (Obj& o : Objects.ObjList.Each()) n += o.ID == kind;
+  return n;
 }
 
 void ArenaFixture::ParkRider(int p) {

@@ -20,6 +20,8 @@ class ArenaFixture : public ::testing::Test {
   const plat::Pixmap& Picture() const { return game_.Frame(); }
   // Puts a rider out of the picture, at rest, where nothing reaches it.
   static void ParkRider(int p);
+  // Objects of one kind in the object list.
+  static int CountObjects(int kind);
 
   ScratchGameFolder folder_;
   HeadlessGame game_;
