@@ -2,8 +2,31 @@
 
 #include "actors/object.h"
 #include "arena/graphics.h"
+#include "arena/roster.h"
+#include "arena/state.h"
+#include "common/clock.h"
 #include "common/units.h"
 #include "platform/gfx.h"
+
+void HazardsAtWaveChange() {
+  for (Obj& o : Objects.ObjList.Each()) {
+    if (o.ID == Obj::kFireSpark) {
+      o.F = 4;
+      o.A = 2;
+    } else if (o.ID == Obj::kIcicle) {
+      o.F = 2;
+      o.A = 2;
+    }
+  }
+}
+
+void CreateBridgeFlames() {
+  int now = GameClock();
+  Waves.WaveTransition = 0;
+  Waves.WaveStartTime = now;
+  Arena.WorldFrame = 1;
+  WaveSetup(Waves.Wave);
+}
 
 void CreateLavaEmber() {}
 void SpawnSpark(int) {}

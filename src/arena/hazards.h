@@ -13,6 +13,13 @@ void SpawnIcicle();
 void SpawnRock();
 void SpawnComet();
 
+// At every wave change: fire sparks die out and icicles drop.
+void HazardsAtWaveChange();
+// When the lava has risen in wave 3, flames burn the two bottom bridges and
+// then end the wave's transition. Until the flames arrive the bridges go at
+// once: the stage without them, and the wave set up.
+void CreateBridgeFlames();
+
 // The object pass 1 cases of the hazard kinds.
 void RenderEmber(Obj& o);
 void RenderLavaFlame(Obj& o);

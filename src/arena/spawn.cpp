@@ -100,6 +100,23 @@ void SpawnEnemies() {
   }
 }
 
+void SpawnPter() {
+  int wave = Waves.Wave;
+  int period = wave == 1 ? 30000 : wave <= 3 ? 25000 : wave <= 9 ? 20000 : 15000;
+  int now = GameClock();
+  if (Spawn.PterPresent == 1 || now < Spawn.PterTime + period) return;
+
+  int target = Game.TwoPlayers == 1 ? plat::Rand(0, 1) : 0;
+  int px = Trunc(Rider.X[target]), py = Trunc(Rider.Y[target]);
+  // A lane at the hunted player's height, from the far side.
+  float lane = py > 241 ? 302 : py >= 130 ? 177 : 49;
+  bool fromRight = px < 294 - static_cast<int>(8 * ScaleX);
+  float x = fromRight ? 588 : -static_cast<float>(static_cast<int>(24 * ScaleX));
+  Objects.ObjList.Append(Obj::Create(x, lane, fromRight ? 0 : 1, Obj::kPter, target, 0));
+  Spawn.PterPresent = 1;
+  PterChannel = PlaySfx(SndPter);
+}
+
 void PlayerRespawn(int p) {
   if (p < 0 || p > 1) return;
   int now = GameClock();

@@ -13,6 +13,9 @@ constexpr EntryPoint kEntryPoints[4] = {{45, 240}, {211, 144}, {468, 224}, {248,
 // Brings in the wave's next enemy rider when it is due (3 s into the wave,
 // 750 ms after the last), or lays an egg wave's seven eggs.
 void SpawnEnemies();
+// Sends a pterodactyl after a player when the wave has dragged on: 30 s in
+// wave 1, 25 s in waves 2-3, 20 s in waves 4-9, 15 s from wave 10.
+void SpawnPter();
 // Player p's respawn sequence, one step a frame, and the rider drawn wherever
 // it is: waiting, rising out of a pad, standing on it, or in play.
 void PlayerRespawn(int p);

@@ -14,6 +14,8 @@ struct FlowState {
   int FpsTimer = 0, FpsCount = 0, FpsShown = 0;
   float StarSpeed = 1.25f;  // how fast the space stages fly through the stars
   int DebugMode = 0;        // 1 = hit boxes and the debug overlay
+  int CheatOn = 0;          // 1 = the hidden mode: ten lives in the next game
+  int ReturnGuard = 0;      // 1 on the first front-end frame after a game
   // Front end: the acting player, the colour screen's slot and cursor, the
   // colour under it, and which score table is shown.
   int MenuPlayer = 0;

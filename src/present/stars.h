@@ -18,6 +18,8 @@ struct Star {
   static Star Create(const plat::ImagePtr& image);
   // Seeds the star far away.
   void init();
+  // Starts the fade-out, from the star's present brightness.
+  void fadeStar() { fade = intensity; }
 };
 
 extern std::vector<Star> StarField;

@@ -1,0 +1,317 @@
+#include "arena/waves.h"
+
+#include "actors/flight.h"
+#include "actors/object.h"
+#include "actors/player.h"
+#include "arena/hazards.h"
+#include "arena/roster.h"
+#include "arena/stage.h"
+#include "arena/state.h"
+#include "common/clock.h"
+#include "common/flow.h"
+#include "common/game.h"
+#include "common/settings.h"
+#include "common/sound.h"
+#include "common/units.h"
+#include "persist/hiscore.h"
+#include "present/particles.h"
+#include "present/stars.h"
+
+namespace {
+
+constexpr int kLavaAtRest = 434;  // int(217 x ScaleY)
+constexpr int kLavaHigh = 418;    // int(209 x ScaleY), after wave 2
+constexpr int kLavaHigher = 402;  // int(201 x ScaleY), after wave 3
+
+// Waves that open with a fade of the stage from wave 7 on.
+bool FadesIn(int wave) {
+  switch (wave) {
+    case 7:
+    case 9:
+    case 10:
+    case 11:
+    case 12:
+    case 13:
+    case 15:
+    case 16:
+    case 17:
+    case 18:
+    case 20:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The song of each stage set, and of the set before it.
+int SongOfSet(int wave) {
+  return wave == 6 ? 2 : wave == 11 ? 3 : wave == 16 ? 4 : 1;
+}
+int SongBefore(int wave) {
+  return wave == 6 ? 1 : wave == 11 ? 2 : wave == 16 ? 3 : 4;
+}
+const plat::SoundPtr& Song(int n) {
+  return n == 2 ? Song2 : n == 3 ? Song3 : n == 4 ? Song4 : Song1;
+}
+
+void PlaySong(int n) {
+  plat::StopChannel(MusicChannel);
+  MusicChannel = plat::PlaySound(Song(n).get(), MusicChannel);
+  Waves.CurrentSong = n;
+}
+
+// One step of the music's cross-fade towards the new stage set's song.
+void MusicStep(int wave) {
+  if (Settings.MusicVolume <= 0) return;
+  float full = Settings.MusicVolume * 0.1f;
+  int target = SongOfSet(wave);
+  switch (Waves.MusicFadeState) {
+    case -1:
+      if (Waves.CurrentSong == SongBefore(wave)) {
+        Waves.MusicFadeState = 0;
+        Waves.MusicFadeVol = full;
+      }
+      break;
+    case 0:
+      plat::SetChannelVolume(MusicChannel, Waves.MusicFadeVol);
+      if (Waves.MusicFadeVol > 0) {
+        Waves.MusicFadeVol -= full / 47.5f;
+      } else {
+        Waves.MusicFadeVol = 0;
+        Waves.MusicFadeState = 1;
+      }
+      break;
+    case 1:
+      PlaySong(target);
+      plat::SetChannelVolume(MusicChannel, 0);
+      Waves.MusicFadeState = 2;
+      break;
+    case 2:
+      plat::SetChannelVolume(MusicChannel, Waves.MusicFadeVol);
+      if (static_cast<int>(Waves.MusicFadeVol * 10) < Settings.MusicVolume) {
+        Waves.MusicFadeVol += full / 47.5f;
+      } else {
+        Waves.MusicFadeState = 3;
+      }
+      break;
+    case 3:
+      plat::SetChannelVolume(MusicChannel, full);
+      Waves.MusicFadeState = -1;
+      break;
+    default:
+      break;
+  }
+}
+
+// The music at the end of a fade: the new set's song at full volume, whether
+// or not the cross-fade got there.
+void SettleMusic(int wave) {
+  int target = SongOfSet(wave);
+  if (Waves.CurrentSong != target) PlaySong(target);
+  plat::SetChannelVolume(MusicChannel, Settings.MusicVolume * 0.1f);
+  Waves.MusicFadeState = -1;
+}
+
+void EndTransition(int now) {
+  Waves.WaveTransition = 0;
+  Waves.WaveStartTime = now;
+  Waves.SpawnTime = now;
+  WaveSetup(Waves.Wave);
+}
+
+// The stage's end of a fade, by the wave that comes.
+void FadeEnded(int now) {
+  int wave = Waves.Wave;
+  if (wave == 6 || wave == 1 || wave == 11 || wave == 16) SettleMusic(wave);
+  switch (wave) {
+    case 6:
+      Arena.WorldFrame = 2;
+      Hazards.LastIcicleSpot = -1;
+      for (Obj& o : Objects.ObjList.Each()) {
+        if (o.ID == Obj::kEmber) RemoveObj(&o);  // no lava on the ice
+      }
+      break;
+    case 1:
+      Arena.WorldFrame = 0;
+      break;
+    case 11:
+      Arena.WorldFrame = 6;
+      for (Part& p : Particles.PartList.Each()) {
+        if (p.ID == Part::kSnowflake) p.A = 1;  // the snow melts
+      }
+      break;
+    case 16:
+      Arena.WorldFrame = 10;
+      for (Star& star : StarField) star.init();
+      break;
+    default:
+      Arena.WorldFrame += 1;
+      break;
+  }
+  EndTransition(now);
+}
+
+// One step of a stage fade every 15 ms, carrying the music when the stage
+// set changes.
+void FadeStep(int now) {
+  if (!(Waves.TransitionTime + 14 < now)) return;
+  if (Arena.WorldFadeOut <= 0) {
+    Arena.WorldFadeOut = 0;
+    Arena.WorldFadeIn = 1;
+    FadeEnded(now);
+    return;
+  }
+  Arena.WorldFadeOut -= 0.01f;
+  Arena.WorldFadeIn = Arena.WorldFadeIn < 1 ? Arena.WorldFadeIn + 0.01f : 1.0f;
+  int wave = Waves.Wave;
+  if (wave == 1 || wave == 6 || wave == 11 || wave == 16) MusicStep(wave);
+  Waves.TransitionTime = now;
+}
+
+void TransitionStep(int now) {
+  Hazards.HazardTime = now;
+  switch (Waves.Wave) {
+    case 2:
+      if (Waves.TransitionTime + 249 < now) {
+        if (Arena.LavaLevel > kLavaHigh) {
+          Arena.LavaLevel -= 1;
+        } else {
+          EndTransition(now);
+        }
+        Waves.TransitionTime = now;
+      }
+      break;
+    case 3:
+      if (Waves.TransitionTime + 249 < now) {
+        if (Arena.LavaLevel > kLavaHigher) {
+          Arena.LavaLevel -= 1;
+        } else {
+          Waves.WaveTransition = 2;
+          CreateBridgeFlames();  // they end the transition when the bridges are gone
+        }
+        Waves.TransitionTime = now;
+      }
+      break;
+    case 6:
+      // The lava sinks back first, then the stage fades to ice.
+      if (Arena.LavaLevel < kLavaAtRest) {
+        if (Waves.TransitionTime + 149 < now) {
+          Arena.LavaLevel += 1;
+          Waves.TransitionTime = now;
+        }
+      } else {
+        FadeStep(now);
+      }
+      break;
+    case 1:
+    case 11:
+    case 16:
+      Arena.LavaLevel = kLavaAtRest;
+      FadeStep(now);
+      break;
+    default:
+      FadeStep(now);
+      break;
+  }
+}
+
+// The pterodactyl, rocks and comets keep a wave going too, but only riders
+// and eggs are enemies left to fight.
+bool KeepsTheWaveAlive(const Obj& o) {
+  return o.ID == Obj::kPter || o.ID == Obj::kRock || o.ID == Obj::kComet;
+}
+
+}  // namespace
+
+void NewGame(int twoPlayers) {
+  int now = GameClock();
+  Flow.InMenu = 0;
+  Hazards.LastIcicleSpot = -1;
+  Waves.WaveCycle = 0;
+  Game = GameState{};
+  Game.TwoPlayers = twoPlayers == 1 ? 1 : 0;
+
+  ResetRiders();
+  Rider.F[0] = 0;
+  Rider.F[1] = 6;
+  for (int p = 0; p < 2; ++p) {
+    Game.Lives[p] = Flow.CheatOn == 1 ? 10 : 5;
+    Spawn.RespawnState[p] = 0;
+  }
+
+  ResetArena();
+  Waves.Wave = 1;
+  Waves.WaveTransition = 0;
+  Waves.WaveStartTime = now;
+  Clock.Paused = 0;
+  Spawn.PterPresent = 0;
+  Spawn.PterTime = now;
+  Hazards.HazardTime = now;
+
+  LoadHiScores();
+  Waves.CurrentSong = 1;  // song 1 plays on from the title
+  Waves.MusicFadeState = -1;
+  for (Star& star : StarField) star.init();
+  WaveSetup(1);
+}
+
+void WaveStep() {
+  int now = GameClock();
+  Waves.EnemiesLeft = 0;
+  bool alive = false;
+  for (Obj& o : Objects.ObjList.Each()) {
+    if (o.ID == Obj::kEnemyRider || o.ID == Obj::kEgg) {
+      Waves.EnemiesLeft = 1;
+      break;
+    }
+    alive = alive || KeepsTheWaveAlive(o);
+  }
+  if (Waves.EnemiesLeft == 1 || alive || Waves.WaveTransition != 0) {
+    if (Waves.WaveTransition == 1) TransitionStep(now);
+    return;
+  }
+
+  // Nothing alive: the wave is over, but never in its first five seconds.
+  if (now - Waves.WaveStartTime < 5000) return;
+  int old = Waves.Wave;
+  bool transition;
+  if (Waves.Wave >= 20) {
+    Waves.WaveCycle += 1;
+    Waves.Wave = 1;
+    transition = true;
+  } else {
+    Waves.Wave += 1;
+    transition = old == 1 || old == 2 || Waves.Wave == 6 || FadesIn(Waves.Wave);
+  }
+
+  if (transition) {
+    Waves.WaveTransition = 1;
+    Waves.TransitionTime = now;
+    if (Waves.Wave == 1 || Waves.Wave == 6 || FadesIn(Waves.Wave)) {
+      Arena.WorldFadeOut = 1;
+      Arena.WorldFadeIn = 0;
+    }
+    if (Waves.Wave == 6) {
+      for (Obj& o : Objects.ObjList.Each()) {
+        if (o.ID == Obj::kLavaFlame) o.A = 2;  // the bridge flames fade out
+      }
+    }
+    if (Waves.Wave == 1) {
+      for (Star& star : StarField) star.fadeStar();
+    }
+  } else {
+    Waves.WaveStartTime = now;
+    WaveSetup(Waves.Wave);
+  }
+
+  // Every wave change.
+  for (int p = 0; p < 2; ++p) Game.EggChain[p] = Game.EggAirCount[p] = 0;
+  for (Obj& o : Objects.ObjList.Each()) {
+    if (o.ID == Obj::kPter) RemoveObj(&o);
+  }
+  HazardsAtWaveChange();
+  Spawn.PterPresent = 0;
+  Spawn.PterTime = now;
+  Hazards.HazardTime = now;
+  if (transition) TransitionStep(now);
+}
