@@ -1,0 +1,94 @@
+#include "present/hud.h"
+
+#include <string>
+
+#include "actors/object.h"
+#include "arena/state.h"
+#include "common/clock.h"
+#include "common/flow.h"
+#include "common/game.h"
+#include "common/settings.h"
+#include "common/sound.h"
+#include "common/units.h"
+#include "persist/hiscore.h"
+#include "platform/gfx.h"
+#include "platform/input.h"
+#include "present/particles.h"
+#include "present/text.h"
+
+namespace {
+
+std::string SixDigits(int score) {
+  std::string digits = std::to_string(score);
+  if (digits.size() < 6) digits.insert(0, 6 - digits.size(), '0');
+  return digits;
+}
+
+// The end of a game: the arena emptied, the title's song back, and the front
+// end from the next frame. Nobody is asked for a name until the score table
+// can take one.
+void GameOverHandOff() {
+  ClearObjects();
+  ClearParticles();
+  LoadHiScores();
+  HiTable.HiQualify[0] = HiTable.HiQualify[1] = 0;
+  plat::FlushKeys();
+  plat::FlushJoy();
+  Flow.MenuCursor = 0;
+  if (Waves.CurrentSong != 1) {
+    plat::StopChannel(MusicChannel);
+    MusicChannel = plat::PlaySound(Song1.get(), MusicChannel);
+    plat::SetChannelVolume(MusicChannel, Settings.MusicVolume * 0.1f);
+    Waves.CurrentSong = 1;
+  }
+  plat::FlushKeys();
+  plat::FlushJoy();
+  Flow.CheatOn = 0;
+  Flow.ReturnGuard = 1;
+  Flow.InMenu = 1;
+}
+
+}  // namespace
+
+void DrawScore(int p) {
+  if (p != 0 && p != 1) {
+    plat::SetColor(255, 255, 255);
+    return;
+  }
+  int lives = Game.Lives[p] < 9 ? Game.Lives[p] : 9;
+  int row = Trunc(193 * ScaleY);
+  if (p == 0) {
+    bool gold = Settings.GfxSet == 1;
+    plat::SetColor(gold ? 240 : 252, gold ? 188 : 252, gold ? 60 : 252);
+    DrawFontText(SixDigits(Game.Scores[0]), Trunc(49 * ScaleX), row);
+    plat::SetColor(gold ? 240 : 252, gold ? 188 : 252, gold ? 60 : 252);
+    DrawFontText(">=" + std::to_string(lives), Trunc(96 * ScaleX), row);
+  } else {
+    plat::SetColor(0, 232, 216);
+    DrawFontText(SixDigits(Game.Scores[1]), Trunc(137 * ScaleX), row);
+    plat::SetColor(0, 232, 216);
+    DrawFontText("^=" + std::to_string(lives), Trunc(184 * ScaleX), row);
+  }
+  plat::SetColor(255, 255, 255);
+}
+
+void DrawWaveBanner() {
+  int now = GameClock();
+  int start = Waves.WaveStartTime;
+  if (start + 999 < now && now <= start + 3000) {
+    if (Waves.Wave == 999) {
+      DrawFontText("Game Over", -1, Trunc(154 * ScaleY));
+      return;
+    }
+    int cycle = Waves.WaveCycle;
+    std::string marks = cycle >= 1 && cycle <= 3 ? std::string(cycle, '&') : "";
+    DrawFontText("Wave " + std::to_string(Waves.Wave) + marks, -1, Trunc(98 * ScaleY));
+    if (Waves.Wave % 5 == 0) DrawFontText("Eggs Wave", -1, Trunc(114 * ScaleY));
+    // Nothing hunts the players while the banner shows.
+    Spawn.PterPresent = 0;
+    Spawn.PterTime = now;
+    Hazards.HazardTime = now;
+    return;
+  }
+  if (Waves.Wave == 999 && now > start + 2999) GameOverHandOff();
+}

@@ -1,0 +1,137 @@
+// The scores and lives of both players, and the wave and game-over banners.
+#include "present/hud.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "actors/object.h"
+#include "arena/state.h"
+#include "common/clock.h"
+#include "common/flow.h"
+#include "common/game.h"
+#include "common/settings.h"
+#include "common/sound.h"
+#include "common/units.h"
+#include "platform/platform.h"
+#include "present/particles.h"
+#include "present/text.h"
+#include "support/arena_fixture.h"
+
+class HudTest : public ArenaFixture {
+ protected:
+  // Draws with `draw` on a cleared screen and returns the pixels.
+  template <typename Draw>
+  plat::Pixmap Render(Draw draw) {
+    plat::Cls();
+    plat::SetScale(ScaleX, ScaleY);
+    plat::SetColor(255, 255, 255);
+    plat::SetAlpha(1);
+    plat::SetBlend(plat::ALPHABLEND);
+    draw();
+    plat::Pixmap out;
+    plat::ReadPixels(0, 0, 588, 448, out);
+    return out;
+  }
+
+  // The same lines drawn as plain text.
+  struct Line {
+    std::string text;
+    int x, y, r, g, b;
+  };
+  plat::Pixmap Lines(std::initializer_list<Line> lines) {
+    return Render([&] {
+      for (const Line& l : lines) {
+        plat::SetColor(l.r, l.g, l.b);
+        DrawFontText(l.text, l.x, l.y);
+      }
+    });
+  }
+};
+
+TEST_F(HudTest, ScoresShowSixDigitsAndLivesUpToNineInThePlayersColours) {
+  const int row = Trunc(193 * ScaleY);
+  struct Case {
+    int player, score, lives, set;
+    const char* digits;
+    const char* lifeText;
+    int r, g, b;
+  };
+  const Case cases[] = {
+      {0, 7, 4, 0, "000007", ">=4", 252, 252, 252},
+      {0, 123456, 12, 0, "123456", ">=9", 252, 252, 252},
+      {0, 1234567, 0, 1, "1234567", ">=0", 240, 188, 60},
+      {1, 2500, 9, 0, "002500", "^=9", 0, 232, 216},
+  };
+  for (const Case& c : cases) {
+    Game.Scores[c.player] = c.score;
+    Game.Lives[c.player] = c.lives;
+    Settings.GfxSet = c.set;
+    plat::Pixmap hud = Render([&] { DrawScore(c.player); });
+    int r, g, b;
+    plat::GetColor(r, g, b);
+    EXPECT_EQ(r + g + b, 3 * 255) << "white after";
+    int x = c.player == 0 ? 49 : 137, lx = c.player == 0 ? 96 : 184;
+    plat::Pixmap text = Lines({{c.digits, Trunc(x * ScaleX), row, c.r, c.g, c.b},
+                               {c.lifeText, Trunc(lx * ScaleX), row, c.r, c.g, c.b}});
+    EXPECT_TRUE(hud.pixels == text.pixels) << "player " << c.player << " score " << c.score;
+  }
+  Settings.GfxSet = 0;
+}
+
+TEST_F(HudTest, TheWaveBannerShowsInTheSecondAndThirdSecondsOfAWave) {
+  struct Case {
+    int wave, cycle, since;
+    std::string line, eggs;
+  };
+  const Case cases[] = {
+      {1, 0, 999, "", ""},
+      {1, 0, 1000, "Wave 1", ""},
+      {1, 0, 3000, "Wave 1", ""},
+      {1, 0, 3001, "", ""},
+      {10, 0, 2000, "Wave 10", "Eggs Wave"},
+      {7, 2, 2000, "Wave 7&&", ""},
+      {3, 1, 2000, "Wave 3&", ""},
+      {3, 4, 2000, "Wave 3", ""},
+  };
+  for (const Case& c : cases) {
+    Waves.Wave = c.wave;
+    Waves.WaveCycle = c.cycle;
+    Spawn.PterPresent = 1;
+    Spawn.PterTime = Hazards.HazardTime = -12345;
+    Waves.WaveStartTime = GameClock() - c.since;
+    plat::Pixmap banner = Render([] { DrawWaveBanner(); });
+    plat::Pixmap text = Lines({{c.line, -1, Trunc(98 * ScaleY), 255, 255, 255},
+                               {c.eggs, -1, Trunc(114 * ScaleY), 255, 255, 255}});
+    EXPECT_TRUE(banner.pixels == text.pixels) << "wave " << c.wave << " at " << c.since << " ms";
+    // Nothing hunts the players while the banner shows.
+    bool shown = !c.line.empty();
+    EXPECT_EQ(Spawn.PterPresent, shown ? 0 : 1);
+    EXPECT_EQ(Spawn.PterTime == GameClock(), shown);
+    EXPECT_EQ(Hazards.HazardTime == GameClock(), shown);
+  }
+}
+
+TEST_F(HudTest, GameOverShowsThenHandsTheGameBackToTheFrontEnd) {
+  Waves.Wave = 999;
+  Waves.WaveStartTime = GameClock() - 2000;
+  plat::Pixmap banner = Render([] { DrawWaveBanner(); });
+  EXPECT_TRUE(banner.pixels ==
+              Lines({{"Game Over", -1, Trunc(154 * ScaleY), 255, 255, 255}}).pixels);
+  EXPECT_EQ(Flow.InMenu, 0);
+
+  Objects.ObjList.Append(Obj::Create(100, 100, 0, Obj::kEnemyRider, 1, 0));
+  EmitParticle(50, 50, 0, Part::kBurst, 0);
+  Flow.CheatOn = 1;
+  Waves.CurrentSong = 3;
+  Waves.WaveStartTime = GameClock() - 3001;
+  DrawWaveBanner();
+  EXPECT_EQ(Flow.InMenu, 1);
+  EXPECT_EQ(Flow.ReturnGuard, 1);
+  EXPECT_EQ(Flow.CheatOn, 0);
+  EXPECT_EQ(Objects.ObjCount, 0);
+  EXPECT_EQ(Objects.ObjList.Length(), 0);
+  EXPECT_EQ(Particles.PartCount, 0);
+  EXPECT_EQ(Waves.CurrentSong, 1) << "the title's song again";
+  EXPECT_TRUE(plat::ChannelPlaying(MusicChannel));
+}
