@@ -11,7 +11,6 @@
 #include "common/game.h"
 #include "platform/gfx.h"
 #include "shell/headless.h"
-#include "shell/ingame.h"
 
 namespace {
 
@@ -44,8 +43,7 @@ void PlaceForClash(Obj& o) {
 void BM_EnemyRiderUpdate(benchmark::State& state) {
   if (!EnterGameFolder(state)) return;
   HeadlessGame game;
-  EnterArena();
-  Waves.RosterLast = -1;
+  StartQuietGame();
   Game.TwoPlayers = 1;
   plat::SkipDrawing(state.range(0) == 0);
   Obj* o = Obj::Create(300, 60, 1, Obj::kEnemyRider, 2, 0);
@@ -62,8 +60,7 @@ BENCHMARK(BM_EnemyRiderUpdate)->Arg(1)->Arg(0)->Repetitions(5)->ReportAggregates
 void BM_CrowdedArenaFrame(benchmark::State& state) {
   if (!EnterGameFolder(state)) return;
   HeadlessGame game;
-  EnterArena();
-  Waves.RosterLast = -1;
+  StartQuietGame();
   Flow.CrtLevel = 0;
   plat::SkipDrawing(state.range(0) == 0);
   for (int i = 0; i < 120; ++i) {

@@ -262,8 +262,9 @@ TEST_F(ArenaTest, AShakeMovesTheStageByOnePixelForSixSteps) {
       counts.push_back(Arena.ShakeCount);
       EXPECT_NE(Arena.ShakeDir, beforeDir) << "a new direction at every step";
     }
+    // The stage moves, the scores below it do not.
     const int dx[4] = {0, 0, -1, 1}, dy[4] = {-1, 1, 0, 0};
-    EXPECT_EQ(Mismatches(still, shaken, -dx[Arena.ShakeDir], -dy[Arena.ShakeDir], 8, 8, 580, 400),
+    EXPECT_EQ(Mismatches(still, shaken, -dx[Arena.ShakeDir], -dy[Arena.ShakeDir], 8, 8, 580, 380),
               0)
         << "frame " << i << " direction " << Arena.ShakeDir;
   }

@@ -11,7 +11,7 @@
 #include "common/units.h"
 #include "platform/audio.h"
 #include "present/particles.h"
-#include "shell/ingame.h"
+#include "shell/headless.h"
 #include "support/arena_fixture.h"
 
 namespace {
@@ -191,8 +191,7 @@ TEST_F(ClashTest, DeathTakesALifeOrThePlayerAndMaybeTheGame) {
       {1, 0, 1, true, true},   // both out
   };
   for (const Case& c : cases) {
-    EnterArena();
-    Waves.RosterLast = -1;
+    StartQuietGame();
     Game.TwoPlayers = c.two;
     Game.Lives[0] = c.lives;
     Game.PlayerOut[1] = c.partnerOut;

@@ -3,9 +3,21 @@
 #include "actors/object.h"
 #include "actors/player.h"
 #include "arena/state.h"
+#include "arena/waves.h"
+#include "common/clock.h"
 #include "common/game.h"
 #include "present/particles.h"
 #include "shell/shell.h"
+
+void StartQuietGame() {
+  NewGame(0);
+  Game.PlayersEntered = 1;
+  Game.Lives[0] = 4;  // one spent on coming in
+  // A first wave of a later cycle, as if its riders had come in at once and
+  // it had not yet begun: nothing enters, no banner, it never ends.
+  Waves.WaveCycle = 1;
+  Waves.WaveStartTime = Spawn.PterTime = GameClock() + 10000000;
+}
 
 void KeepArenaCrowded(int riders, int particles) {
   Game.TwoPlayers = 1;

@@ -16,6 +16,11 @@ struct ScriptedKey {
   bool down;
 };
 
+// A one-player game with player 1 in play at the start position and nothing
+// else to come: no enemy, no pterodactyl, no banner, no end of the wave. For
+// tests and benchmarks of what happens in the arena.
+void StartQuietGame();
+
 // Tops the arena up to a crowd, for benchmarks and tests of a busy frame:
 // both players in play with lives to spare, `riders` enemy riders of every
 // rank in flight, and `particles` particles of every kind.

@@ -1,12 +1,13 @@
 #include "shell/ingame.h"
 
+#include "actors/clash.h"
 #include "actors/flight.h"
 #include "actors/object.h"
 #include "actors/player.h"
 #include "arena/arena.h"
 #include "arena/spawn.h"
-#include "arena/stage.h"
 #include "arena/state.h"
+#include "arena/waves.h"
 #include "common/clock.h"
 #include "common/flow.h"
 #include "common/game.h"
@@ -14,6 +15,7 @@
 #include "common/units.h"
 #include "persist/bindings.h"
 #include "platform/platform.h"
+#include "present/hud.h"
 #include "present/particles.h"
 
 namespace {
@@ -39,35 +41,28 @@ void RenderParticles() {
   }
 }
 
-// A few riders of every rank to joust with, until the waves arrive: a new
-// group comes in once the last one is gone.
-void FillStandInRoster() {
-  static const int kRanks[] = {0, 0, 1, 1, 2};
-  Waves.RosterNext = 0;
-  Waves.RosterLast = 4;
-  for (int i = 0; i < 5; ++i) Waves.WaveRoster[i] = kRanks[i];
-  Waves.EnemyC = 0;
-  Waves.WaveStartTime = GameClock();
-  Waves.SpawnTime = GameClock();
-}
-
-void BringInStandInRiders() {
-  if (Waves.Wave == 999 || Waves.RosterLast != -1) return;
-  for (Obj& o : Objects.ObjList.Each()) {
-    if (o.ID == Obj::kEnemyRider) return;
+// The riders come in one second into the first wave of a game, each player
+// spending a life on it; after that this brings riders back onto the pads.
+void PlayerEntry() {
+  int t = GameClock();
+  bool due =
+      t > Waves.WaveStartTime + 999 || Waves.Wave > 1 || (Waves.Wave == 1 && Waves.WaveCycle > 0);
+  if (!due) return;
+  if (Game.PlayersEntered == 0) {
+    PlaySfx(SndSpawn);
+    Game.Lives[0] -= 1;
+    Game.PlayersEntered = 1;
+    if (Game.TwoPlayers == 1) {
+      Game.Lives[1] -= 1;
+      plat::FlushJoy();
+    }
+    plat::FlushKeys();
+    plat::FlushJoy();
+    return;
   }
-  FillStandInRoster();
-}
-
-// Until the game-over banner arrives: three seconds after the last life was
-// lost the game empties the arena and returns to the title.
-void EndOverGame() {
-  if (Waves.Wave != 999 || GameClock() <= Waves.WaveStartTime + 2999) return;
-  ClearObjects();
-  ClearParticles();
-  Flow.InMenu = 1;
-  plat::FlushKeys();
-  plat::FlushJoy();
+  for (int p = 0; p <= Game.TwoPlayers && p < 2; ++p) {
+    if (Game.PlayerOut[p] != 1) PlayerRespawn(p);
+  }
 }
 
 // Five ghosts of a rider thrown back by a parry, one every 50 ms.
@@ -92,6 +87,38 @@ void PlayerStep(int p) {
   PlayerMove(p);
 }
 
+// A player who is out comes back on a life of the partner's, through the
+// normal respawn (its death is spent where an out player is parked).
+void ReEnter(int p) {
+  int q = 1 - p;
+  Game.Lives[q] -= 1;
+  Game.Lives[p] += 1;
+  Game.PlayerOut[p] = 0;
+  KillPlayer(p, 0);
+}
+
+// Start: re-entry of a player who is out, else a pause.
+void StartControl() {
+  bool one = ControlActive(0, CtlStart, 0);
+  bool two = Game.TwoPlayers == 1 && ControlActive(1, CtlStart, 0);
+  if (Game.TwoPlayers == 1) {
+    if (two && one && Game.PlayerOut[0] == 1 && Game.Lives[1] >= 1) {
+      ReEnter(0);
+      return;
+    }
+    if (two && Game.PlayerOut[1] == 1 && Game.Lives[0] >= 1) {
+      ReEnter(1);
+      return;
+    }
+    if (one && !two && Game.PlayerOut[0] == 1 && Game.Lives[1] >= 1) {
+      ReEnter(0);
+      return;
+    }
+  }
+  // No pause while the game-over banner shows.
+  if ((one || two) && Waves.Wave != 999) StartPause();
+}
+
 }  // namespace
 
 void StartPause() {
@@ -103,47 +130,37 @@ void StartPause() {
   plat::PauseChannel(MusicChannel);
 }
 
-void EnterArena() {
-  Game = GameState{};
-  Game.Lives[0] = 4;  // five, one spent on coming in
-  Game.PlayersEntered = 1;
-  Waves = WaveState{};
-  Spawn.RespawnState[0] = Spawn.RespawnState[1] = 0;
-  Spawn.PterPresent = 0;
-  Spawn.PterTime = Hazards.HazardTime = GameClock();
-  ResetArena();
-  ResetRiders();
-  ClearObjects();
-  ClearParticles();
-  FillStandInRoster();
-  Flow.InMenu = 0;
-}
-
 void InGameFrame() {
   PlayDrawingState();
   DrawArena();
   RenderObjects(0);
 
   PlayDrawingState();
-  if (Game.PlayersEntered == 1) {
-    for (int p = 0; p <= Game.TwoPlayers && p < 2; ++p) {
-      if (Game.PlayerOut[p] != 1) PlayerRespawn(p);
-    }
-  }
+  PlayerEntry();
   RenderObjects(1);
   DrawWaterOverlay();
   RenderParticles();
 
   PlayDrawingState();
-  EndOverGame();
-  if (Flow.InMenu == 1) return;
+  DrawScore(0);
+  if (Game.TwoPlayers == 1) DrawScore(1);
+  DrawWaveBanner();
 
+  PlayDrawingState();
   if (Game.PlayersEntered == 1) {
     for (int p = 0; p <= Game.TwoPlayers && p < 2; ++p) PlayerStep(p);
   }
   EmitAmbient();
   SpawnEnemies();
-  BringInStandInRiders();
+  SpawnPter();
+  WaveStep();
 
-  if (ControlActive(0, CtlStart, 0) && Waves.Wave != 999) StartPause();
+  if (Flow.InMenu == 1) {
+    // The game is over: nothing held through it acts on the front end.
+    plat::FlushKeys();
+    plat::FlushJoy();
+    Flow.CheatOn = 0;
+    return;
+  }
+  StartControl();
 }

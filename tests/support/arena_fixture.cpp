@@ -5,11 +5,9 @@
 #include "arena/state.h"
 #include "common/flow.h"
 #include "platform/audio.h"
-#include "shell/ingame.h"
 
 ArenaFixture::ArenaFixture(uint32_t seed) : game_(seed) {
-  EnterArena();
-  Waves.RosterLast = -1;  // nothing left to bring in
+  StartQuietGame();
   Flow.CrtLevel = 0;
 }
 

@@ -1,6 +1,6 @@
 // A fresh game in the arena, for tests that play: a private copy of the game
-// folder, a headless game, and player 1 alone at the start of wave 1 on the
-// first stage, with no enemy coming in and no CRT overlay.
+// folder, a headless game, and player 1 alone in play on the first stage,
+// with nothing coming in and no CRT overlay.
 #pragma once
 
 #include <gtest/gtest.h>
