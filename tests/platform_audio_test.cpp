@@ -1,5 +1,6 @@
 // Sounds, songs and channels of the platform's mixer, run headless on the
-// virtual clock.
+// virtual clock: the clock decides how long a channel plays, the mixer what
+// is heard.
 #include <gtest/gtest.h>
 #include <vorbis/vorbisenc.h>
 
@@ -232,10 +233,14 @@ TEST_F(Audio, MixerAppliesVolumeClipsAndSilencesPausedChannels) {
   for (float s : Render(8)) ASSERT_EQ(s, 0.0f);
   plat::ResumeChannel(a);
 
-  // Rendering moves channels on like the device does: 4410 frames in all.
+  // The device mixes the effect's 4410 frames and then silence, but the
+  // game's clock alone ends the channel, so a game plays alike with a sound
+  // card or without.
   Render(4410 - 66 - 1);
+  EXPECT_FLOAT_EQ(Render(1)[0], 0.5f);
+  for (float s : Render(16)) ASSERT_EQ(s, 0.0f);
   EXPECT_TRUE(plat::ChannelPlaying(a));
-  Render(1);
+  plat::AdvanceVirtualClock(100);
   EXPECT_FALSE(plat::ChannelPlaying(a));
 }
 
@@ -274,11 +279,16 @@ TEST_F(Audio, SongsLoopOrEndAndDecodeWithoutAGap) {
     }
     plat::StopChannel(music);
 
-    // Decoded once through: ends after its 8820 frames.
+    // Decoded once through: silence after its 8820 frames, and the channel
+    // ends when its 200 ms have passed on the game's clock.
     jingle = plat::PlaySound(once.get());
-    Render(8820 - 8);
-    EXPECT_TRUE(plat::ChannelPlaying(jingle));
+    float peak = 0;
+    for (float s : Render(8820 - 8)) peak = std::max(peak, std::fabs(s));
+    EXPECT_GT(peak, 0.2f);
     Render(16);
+    for (float s : Render(64)) ASSERT_EQ(s, 0.0f);
+    EXPECT_TRUE(plat::ChannelPlaying(jingle));
+    plat::AdvanceVirtualClock(200);
     EXPECT_FALSE(plat::ChannelPlaying(jingle));
   }
 }

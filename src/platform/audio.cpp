@@ -53,13 +53,18 @@ constexpr uint32_t kGenMask = (1u << (32 - kSlotBits)) - 1;
 
 enum class State : uint8_t { Held, Playing, Done };
 
+// A channel's state is the game's: it plays for as long as the game's clock
+// says its sound lasts, whatever the device has mixed so far, so a game
+// replays alike with a sound card, without one, or headless.
 struct Slot {
   uint32_t gen = 0;
   State state = State::Held;
   Sound* sound = nullptr;
   bool paused = false;
   float volume = 1;
-  int64_t pos = 0;     // mixer frames into the current pass
+  int64_t heard = 0;   // mixer frames of the game's time it has played
+  int64_t pos = 0;     // mixer frames into the current pass, as mixed
+  bool mixed = false;  // an effect mixed to its end: nothing more to mix
   uint64_t stamp = 0;  // when it was handed out or went quiet
 };
 
@@ -71,8 +76,7 @@ struct Mixer {
   uint64_t clock = 0;       // orders hand-outs and endings
   uint32_t generation = 0;  // of the latest hand-out, across restarts of the mixer
   int allocated = 0;
-  double pendingFrames = 0;  // fractions of a frame of virtual time not yet played
-  int lastSync = 0;          // real runs without a device: last real-clock reading
+  double pendingFrames = 0;  // fractions of a frame of the game's time not yet played
 };
 
 // Never destroyed: sounds held in statics may outlive every other global.
@@ -144,36 +148,29 @@ int Allocate() {
   s.sound = nullptr;
   s.paused = false;
   s.volume = 1;
+  s.heard = 0;
   s.pos = 0;
+  s.mixed = false;
   s.stamp = ++m.clock;
   ++m.allocated;
   return best;
 }
 
-// Positions without a device: every sounding channel moves on by `frames`.
+// The game's time moves on: every sounding channel has played `frames` more,
+// and those that came to their end stop.
 void Advance(int64_t frames) {
   if (frames <= 0) return;
   for (Slot& s : M().slots) {
     if (s.state != State::Playing || s.paused) continue;
-    s.pos += frames;
-    if (s.pos >= s.sound->frames) {
+    s.heard += frames;
+    if (s.heard >= s.sound->frames) {
       if (s.sound->loop && s.sound->frames > 0) {
-        s.pos %= s.sound->frames;
+        s.heard %= s.sound->frames;
       } else {
         Finish(s);
       }
     }
   }
-}
-
-// A real run without a device keeps time by the real clock, so channels still
-// end when they would have been heard to end.
-void Sync() {
-  Mixer& m = M();
-  if (m.device || m.headless) return;
-  int now = Millisecs();
-  if (now > m.lastSync) Advance(static_cast<int64_t>(now - m.lastSync) * kRate / 1000);
-  m.lastSync = now;
 }
 
 // ---- Song streaming (audio thread) ---------------------------------------------
@@ -274,7 +271,7 @@ void MixEffect(Slot& slot, float* out, int frames) {
     done += n;
     if (slot.pos >= s.frames) {
       if (!s.loop || s.frames == 0) {
-        Finish(slot);
+        slot.mixed = true;  // the game's clock ends the channel
         return;
       }
       slot.pos = 0;
@@ -287,7 +284,7 @@ void MixSong(Slot& slot, float* out, int frames) {
   for (int i = 0; i < frames; ++i) {
     float frame[2];
     if (!SongFrame(s, frame)) {
-      Finish(slot);
+      slot.mixed = true;
       return;
     }
     out[2 * i] += frame[0] * slot.volume;
@@ -374,7 +371,7 @@ Sound::~Sound() {
 void mixer::Render(float* out, int frames) {
   std::fill(out, out + 2 * frames, 0.0f);
   for (Slot& slot : M().slots) {
-    if (slot.state != State::Playing || slot.paused) continue;
+    if (slot.state != State::Playing || slot.paused || slot.mixed) continue;
     if (slot.sound->song) {
       MixSong(slot, out, frames);
     } else {
@@ -389,7 +386,6 @@ bool detail::AudioInit(bool headless) {
   Mixer& m = M();
   m.headless = headless;
   m.pendingFrames = 0;
-  m.lastSync = Millisecs();
   // Room for every channel a busy wave makes, so play never allocates.
   m.slots.reserve(256);
   if (headless) return true;
@@ -433,7 +429,8 @@ void detail::AudioShutdown() {
 
 void detail::AudioAdvance(double ms) {
   Mixer& m = M();
-  if (m.device || ms <= 0) return;
+  if (ms <= 0) return;
+  Guard guard;
   m.pendingFrames += ms * kRate / 1000.0;
   // The slack keeps 1000/60 ms steps at exactly 735 frames each.
   auto frames = static_cast<int64_t>(std::floor(m.pendingFrames + 1e-6));
@@ -455,7 +452,6 @@ int SoundLength(const Sound* sound) {
 
 Channel AllocChannel() {
   Guard guard;
-  Sync();
   int index = Allocate();
   return index < 0 ? NoChannel : HandleOf(index);
 }
@@ -463,7 +459,6 @@ Channel AllocChannel() {
 Channel PlaySound(const Sound* sound, Channel channel) {
   if (!sound) return channel;
   Guard guard;
-  Sync();
   Mixer& m = M();
   int index = -1;
   if (Slot* slot = Resolve(channel)) {
@@ -485,27 +480,26 @@ Channel PlaySound(const Sound* sound, Channel channel) {
   slot.state = State::Playing;
   slot.paused = false;
   slot.volume = 1;
+  slot.heard = 0;
   slot.pos = 0;
+  slot.mixed = false;
   return HandleOf(index);
 }
 
 void StopChannel(Channel channel) {
   Guard guard;
-  Sync();
   Slot* slot = Resolve(channel);
   if (slot && slot->state == State::Playing) Finish(*slot);
 }
 
 void PauseChannel(Channel channel) {
   Guard guard;
-  Sync();
   Slot* slot = Resolve(channel);
   if (slot && slot->state == State::Playing) slot->paused = true;
 }
 
 void ResumeChannel(Channel channel) {
   Guard guard;
-  Sync();
   Slot* slot = Resolve(channel);
   if (slot && slot->state == State::Playing) slot->paused = false;
 }
@@ -518,7 +512,6 @@ void SetChannelVolume(Channel channel, float volume) {
 
 bool ChannelPlaying(Channel channel) {
   Guard guard;
-  Sync();
   Slot* slot = Resolve(channel);
   return slot && slot->state == State::Playing;
 }
@@ -531,7 +524,6 @@ int ChannelsAllocated() {
 // Paused channels are playing but not sounding.
 int ChannelsSounding() {
   Guard guard;
-  Sync();
   int n = 0;
   for (const Slot& s : M().slots) {
     if (s.state == State::Playing && !s.paused) ++n;

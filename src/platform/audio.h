@@ -1,7 +1,8 @@
 // Sounds, looping songs and channels, mixed by our own mixer on SDL's audio
 // device. With no device (a server, a container, a headless run) everything
-// works the same and is silent; headless runs advance the mixer with the
-// virtual clock, so "is playing" is deterministic.
+// works the same and is silent. A channel plays for as long as the game's
+// millisecond counter says its sound lasts, whatever the device has mixed, so
+// "is playing" is the same in every run of the same game.
 #pragma once
 
 #include <cstdint>

@@ -336,7 +336,8 @@ void Flip() {
     if (!DrawingSkipped()) {
       ReadScreen(0, 0, screen.width, screen.height, lastFrame.pixels.data(), screen.width);
     }
-    AdvanceVirtualClock(1000.0 / kFramesPerSecond);
+    // A playback sets the time from its recording instead.
+    if (!detail::PlayingTicks()) AdvanceVirtualClock(1000.0 / kFramesPerSecond);
   } else if (screen.renderer) {
     PresentToWindow();
   }

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -93,6 +94,8 @@ struct Port {
   // A scripted joystick takes the port over from any device in it.
   bool sim = false;
   float simAxis[2] = {0, 0};
+  // The stick as the game reads it: sampled once a tick, in steps of 1/32767.
+  float axis[2] = {0, 0};
   Buttons buttons;
 
   bool Empty() const { return !device && !sim; }
@@ -113,6 +116,32 @@ void SetKey(int vk, bool isDown) {
   if (vk < 1 || vk >= kKeys) return;
   if (isDown && !in.down[vk]) ++in.hits[vk];
   in.down[vk] = isDown;
+}
+
+void SetButton(int port, int button, bool isDown) {
+  if (port < 0 || port >= kPorts || button < 0 || button >= kButtons) return;
+  in.ports[port].buttons.Set(button, isDown);
+}
+
+int16_t AxisSteps(float value) {
+  return static_cast<int16_t>(std::lround(std::clamp(value, -1.0f, 1.0f) * 32767.0f));
+}
+
+void SetAxis(int port, int axis, int16_t steps) {
+  if (port < 0 || port >= kPorts || axis < 0 || axis > 1) return;
+  in.ports[port].axis[axis] = steps / 32767.0f;
+}
+
+// Input that arrives at a tick: applied, and noted for a recording.
+void Arrive(InputEvent::Kind kind, int port, int code, bool down = false, int16_t axis = 0) {
+  InputEvent e;
+  e.kind = kind;
+  e.port = static_cast<uint8_t>(port);
+  e.code = static_cast<uint8_t>(code);
+  e.down = down;
+  e.axis = axis;
+  detail::ApplyInput(e);
+  detail::NoteInput(e);
 }
 
 int PortOf(SDL_JoystickID id) {
@@ -177,7 +206,9 @@ void JoystickRemoved(SDL_JoystickID id) {
 
 void JoystickButton(SDL_JoystickID id, int button, bool isDown) {
   int p = PortOf(id);
-  if (p >= 0 && !in.ports[p].sim) in.ports[p].buttons.Set(button, isDown);
+  if (p >= 0 && !in.ports[p].sim && button >= 0 && button < kButtons) {
+    Arrive(InputEvent::kButton, p, button, isDown);
+  }
 }
 
 const Port* PortAt(int port) {
@@ -185,7 +216,8 @@ const Port* PortAt(int port) {
   return &in.ports[port];
 }
 
-float Axis(int port, int axis) {
+// Where a port's stick is now.
+float DeviceAxis(int port, int axis) {
   const Port* p = PortAt(port);
   if (!p) return 0;
   if (p->sim) return p->simAxis[axis];
@@ -193,6 +225,16 @@ float Axis(int port, int axis) {
   // -32768..32767 onto -1..+1 with both ends exact.
   double v = SDL_JoystickGetAxis(p->device, axis);
   return static_cast<float>((v + 32768.0) * 2.0 / 65535.0 - 1.0);
+}
+
+void SampleAxes() {
+  for (int port = 0; port < kPorts; ++port) {
+    for (int axis = 0; axis < 2; ++axis) {
+      int16_t steps = AxisSteps(DeviceAxis(port, axis));
+      if (in.ports[port].axis[axis] != steps / 32767.0f)
+        Arrive(InputEvent::kAxis, port, axis, false, steps);
+    }
+  }
 }
 
 void CloseJoysticks() {
@@ -246,19 +288,21 @@ void FlushKeys() {
 }
 
 float JoyX(int port) {
-  return Axis(port, 0);
+  return port >= 0 && port < kPorts ? in.ports[port].axis[0] : 0;
 }
 float JoyY(int port) {
-  return Axis(port, 1);
+  return port >= 0 && port < kPorts ? in.ports[port].axis[1] : 0;
 }
 
+// A port without a joystick has no buttons down (they are cleared when the
+// joystick goes); a playback presses them without one.
 bool JoyDown(int button, int port) {
-  const Port* p = PortAt(port);
-  return p && button >= 0 && button < kButtons && p->buttons.down[button];
+  return port >= 0 && port < kPorts && button >= 0 && button < kButtons &&
+         in.ports[port].buttons.down[button];
 }
 
 int JoyHit(int button, int port) {
-  if (!PortAt(port) || button < 0 || button >= kButtons) return 0;
+  if (port < 0 || port >= kPorts || button < 0 || button >= kButtons) return 0;
   int& hits = in.ports[port].buttons.hits[button];
   int n = hits;
   hits = 0;
@@ -268,17 +312,21 @@ int JoyHit(int button, int port) {
 void FlushJoy() {}
 
 void PumpEvents() {
+  detail::BeginTick();
   detail::ApplyScheduledKeys();
   if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
+  // A playback brings its own input; the window can still be closed.
+  bool played = detail::PlayingTicks();
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     switch (e.type) {
       case SDL_KEYDOWN:
       case SDL_KEYUP:
         // Auto-repeat is not a press.
-        if (e.key.repeat) break;
+        if (e.key.repeat || played) break;
         if (e.key.keysym.scancode >= 0 && e.key.keysym.scancode < SDL_NUM_SCANCODES) {
-          SetKey(Keys().vk[e.key.keysym.scancode], e.type == SDL_KEYDOWN);
+          int vk = Keys().vk[e.key.keysym.scancode];
+          if (vk > 0) Arrive(InputEvent::kKey, 0, vk, e.type == SDL_KEYDOWN);
         }
         break;
       case SDL_JOYDEVICEADDED:
@@ -289,17 +337,42 @@ void PumpEvents() {
         break;
       case SDL_JOYBUTTONDOWN:
       case SDL_JOYBUTTONUP:
-        JoystickButton(e.jbutton.which, e.jbutton.button, e.type == SDL_JOYBUTTONDOWN);
+        if (!played) {
+          JoystickButton(e.jbutton.which, e.jbutton.button, e.type == SDL_JOYBUTTONDOWN);
+        }
         break;
       case SDL_QUIT:
-        in.closeRequested = true;
+        Arrive(InputEvent::kClose, 0, 0);
         break;
       case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_CLOSE) in.closeRequested = true;
+        if (e.window.event == SDL_WINDOWEVENT_CLOSE) Arrive(InputEvent::kClose, 0, 0);
         break;
       default:
         break;
     }
+  }
+  if (!played) SampleAxes();
+  detail::EndTick();
+}
+
+void detail::ArriveKey(int vk, bool down) {
+  if (vk >= 1 && vk < kKeys) Arrive(InputEvent::kKey, 0, vk, down);
+}
+
+void detail::ApplyInput(const InputEvent& e) {
+  switch (e.kind) {
+    case InputEvent::kKey:
+      SetKey(e.code, e.down);
+      break;
+    case InputEvent::kButton:
+      SetButton(e.port, e.code, e.down);
+      break;
+    case InputEvent::kAxis:
+      SetAxis(e.port, e.code, e.axis);
+      break;
+    case InputEvent::kClose:
+      in.closeRequested = true;
+      break;
   }
 }
 
@@ -326,11 +399,13 @@ Port* SimPort(int port) {
 
 void SimJoyAxis(int port, int axis, float value) {
   Port* p = SimPort(port);
-  if (p && (axis == 0 || axis == 1)) p->simAxis[axis] = std::clamp(value, -1.0f, 1.0f);
+  if (!p || (axis != 0 && axis != 1)) return;
+  p->simAxis[axis] = std::clamp(value, -1.0f, 1.0f);
+  SetAxis(port, axis, AxisSteps(value));  // at once, like the other scripted input
 }
 
 void SimJoyButton(int port, int button, bool down) {
-  if (Port* p = SimPort(port)) p->buttons.Set(button, down);
+  if (SimPort(port)) SetButton(port, button, down);
 }
 
 void SimCloseRequest() {

@@ -30,7 +30,7 @@ void ApplyScheduledKeys() {
   // In schedule order, so a down and an up due together keep their order.
   auto due = [now](const Scheduled& s) { return s.atMs <= now; };
   for (const Scheduled& s : gScheduled) {
-    if (due(s)) SimKey(s.vk, s.down);
+    if (due(s)) ArriveKey(s.vk, s.down);
   }
   gScheduled.erase(std::remove_if(gScheduled.begin(), gScheduled.end(), due), gScheduled.end());
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform.h"
+#include "ticks.h"
 
 namespace plat::detail {
 
@@ -9,14 +10,32 @@ bool GfxInit(const Options& options);
 void GfxShutdown();
 bool AudioInit(bool headless);
 void AudioShutdown();
-// Headless: the mixer moves its channels on by `ms` of virtual time.
+// The game's time moved on by `ms`: the mixer's channels have played that
+// much more (and those that came to their end stop).
 void AudioAdvance(double ms);
 bool InputInit();
 void InputShutdown();
 void ClockInit(const Options& options);
+// Real runs: the counter the game reads moves on to the real time now (the
+// game sees one time from one tick to the next).
+void ClockTick();
+// The counter (virtual or real) set to a recorded time.
+void SetClockTo(int ms);
+
+// A tick: the time and the input that arrive at a frame's flip or a wait.
+// BeginTick opens one (or takes the next from a playback), NoteInput adds
+// an input change to it and EndTick hands it to a recorder.
+void BeginTick();
+void NoteInput(const InputEvent& event);
+void EndTick();
+bool PlayingTicks();
+// Applies a recorded input change to the input state.
+void ApplyInput(const InputEvent& event);
 // Applies the scheduled key changes that are due (called by PumpEvents);
 // ClearScheduledKeys drops them all (Init and Shutdown).
 void ApplyScheduledKeys();
 void ClearScheduledKeys();
+// A key change arriving at a tick, as from the keyboard.
+void ArriveKey(int vk, bool down);
 
 }  // namespace plat::detail

@@ -9,6 +9,7 @@
 #include "gfx.h"
 #include "input.h"
 #include "system.h"
+#include "ticks.h"
 
 namespace plat {
 

@@ -19,6 +19,7 @@ struct Clock {
   double now = 0;  // virtual milliseconds
   bool started = false;
   timespec start{};
+  int latched = 0;  // real runs: the counter as of the last tick
 };
 Clock clock_;
 
@@ -29,6 +30,15 @@ constexpr int kRealClockStart = 1000;
 void StartRealClock() {
   clock_gettime(CLOCK_MONOTONIC, &clock_.start);
   clock_.started = true;
+}
+
+int RealReading() {
+  if (!clock_.started) StartRealClock();
+  timespec t;
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  int64_t ms = (static_cast<int64_t>(t.tv_sec) - clock_.start.tv_sec) * 1000 +
+               (static_cast<int64_t>(t.tv_nsec) - clock_.start.tv_nsec) / 1000000;
+  return static_cast<int>(ms + kRealClockStart);
 }
 
 // ---- Random numbers -------------------------------------------------------------
@@ -96,6 +106,7 @@ void detail::ClockInit(const Options& options) {
   clock_.virtualTime = options.headless;
   clock_.now = options.clockStart;
   StartRealClock();
+  clock_.latched = RealReading();
   if (options.headless) SeedHeadless(options);
 }
 
@@ -104,17 +115,29 @@ int Millisecs() {
     // A hair of slack: 60 steps of 1000/60 ms must read exactly 1000 ms later.
     return static_cast<int>(std::floor(clock_.now + 1e-6));
   }
-  if (!clock_.started) StartRealClock();
-  timespec t;
-  clock_gettime(CLOCK_MONOTONIC, &t);
-  int64_t ms = (static_cast<int64_t>(t.tv_sec) - clock_.start.tv_sec) * 1000 +
-               (static_cast<int64_t>(t.tv_nsec) - clock_.start.tv_nsec) / 1000000;
-  return static_cast<int>(ms + kRealClockStart);
+  return clock_.latched;
+}
+
+void detail::ClockTick() {
+  if (clock_.virtualTime) return;  // Flip and Delay move virtual time
+  int now = RealReading();
+  if (now > clock_.latched) detail::AudioAdvance(now - clock_.latched);
+  clock_.latched = now;
+}
+
+void detail::SetClockTo(int ms) {
+  int before = Millisecs();
+  if (clock_.virtualTime) {
+    clock_.now = ms;
+  } else {
+    clock_.latched = ms;
+  }
+  if (ms > before) detail::AudioAdvance(ms - before);
 }
 
 void Delay(int ms) {
   if (clock_.virtualTime) {
-    if (ms > 0) AdvanceVirtualClock(ms);
+    if (ms > 0 && !detail::PlayingTicks()) AdvanceVirtualClock(ms);
   } else if (ms > 0) {
     timespec t{ms / 1000, static_cast<long>(ms % 1000) * 1000000L};
     while (clock_nanosleep(CLOCK_MONOTONIC, 0, &t, &t) == EINTR) {
