@@ -32,11 +32,20 @@ std::string WithoutAll(std::string text, const std::string& piece) {
 void LoadBindings() {
   std::vector<std::string> lines;
   plat::ReadLines("input.cfg", lines);
+  std::string bindings[2][7];
   for (int p = 0; p < 2; ++p) {
     for (int c = 0; c < 7; ++c) {
       size_t line = static_cast<size_t>(p * 7 + c);
-      Controls.Bindings[p][c] = line < lines.size() ? lines[line] : defaults::Bindings[p][c];
+      bindings[p][c] = line < lines.size() ? lines[line] : defaults::Bindings[p][c];
     }
+  }
+  UseBindings(bindings);
+}
+
+void UseBindings(const std::string (&bindings)[2][7]) {
+  Controls = ControlTable{};
+  for (int p = 0; p < 2; ++p) {
+    for (int c = 0; c < 7; ++c) Controls.Bindings[p][c] = bindings[p][c];
   }
   if (Controls.Bindings[0][0].compare(0, 2, "J1") == 0) Controls.JoyPort1 = 1;
   if (Controls.Bindings[1][0].compare(0, 2, "J0") == 0) Controls.JoyPort2 = 0;

@@ -15,6 +15,8 @@ inline ControlTable Controls;
 
 // Reads "input.cfg"; a missing file or missing lines take the shipped defaults.
 void LoadBindings();
+// These bindings in place of the present ones (a replay brings its own).
+void UseBindings(const std::string (&bindings)[2][7]);
 // mode 0: newly pressed since the last query (reading clears the press count);
 // mode 1: held. Stick directions answer the held state in either mode.
 bool ControlActive(int player, int control, int mode);

@@ -26,11 +26,18 @@ const Field kFields[12] = {
 
 }  // namespace
 
-void LoadSettings() {
+std::string EncodeSettings() {
   std::string bytes;
-  // A missing or short file keeps the built-in values; the next save writes
-  // a complete one.
-  if (!plat::ReadFile(kSettingsFile, bytes) || bytes.size() < kSettingsSize) return;
+  bytes.reserve(kSettingsSize);
+  for (const Field& field : kFields) {
+    plat::PutInt32LE(bytes,
+                     field.signedValue ? *field.signedValue : static_cast<int32_t>(*field.colour));
+  }
+  return bytes;
+}
+
+bool DecodeSettings(const std::string& bytes) {
+  if (bytes.size() < kSettingsSize) return false;
   for (size_t i = 0; i < 12; ++i) {
     int32_t v = plat::GetInt32LE(bytes, i * 4);
     if (kFields[i].signedValue) {
@@ -45,14 +52,16 @@ void LoadSettings() {
   Settings.FilterSetting = Settings.FilterSetting == 1 ? 1 : 0;
   Settings.CrtSetting = std::clamp(Settings.CrtSetting, 0, 4);
   Settings.GfxSet = Settings.GfxSet == 1 ? 1 : 0;
+  return true;
+}
+
+void LoadSettings() {
+  std::string bytes;
+  // A missing or short file keeps the built-in values; the next save writes
+  // a complete one.
+  if (plat::ReadFile(kSettingsFile, bytes)) DecodeSettings(bytes);
 }
 
 bool SaveSettings() {
-  std::string bytes;
-  bytes.reserve(kSettingsSize);
-  for (const Field& field : kFields) {
-    plat::PutInt32LE(bytes,
-                     field.signedValue ? *field.signedValue : static_cast<int32_t>(*field.colour));
-  }
-  return plat::WriteFileAtomic(kSettingsFile, bytes);
+  return plat::WriteFileAtomic(kSettingsFile, EncodeSettings());
 }

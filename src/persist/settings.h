@@ -2,8 +2,15 @@
 // 48 bytes, holding the values of Settings.
 #pragma once
 
+#include <string>
+
 #include "common/settings.h"
 
+// The twelve values of Settings in the file's form, and back (false, and
+// nothing changed, when the bytes are too few; values out of range are
+// brought into range).
+std::string EncodeSettings();
+bool DecodeSettings(const std::string& bytes);
 // Reads the file over the built-in values; a missing or short file keeps
 // them, and values out of range are brought into range.
 void LoadSettings();

@@ -44,15 +44,19 @@ PathType GetPathType(const std::string& path) {
   return PathType::None;
 }
 
-bool ReadFile(const std::string& path, std::string& bytes) {
+bool ReadFile(const std::string& path, std::string& bytes, size_t maxBytes) {
   bytes.clear();
   if (GetPathType(path) != PathType::File) return false;
   FILE* f = std::fopen(path.c_str(), "rb");
   if (!f) return false;
   char buf[65536];
   size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.append(buf, n);
-  bool ok = !std::ferror(f);
+  bool ok = true;
+  while (ok && (n = std::fread(buf, 1, sizeof buf, f)) > 0) {
+    ok = bytes.size() + n <= maxBytes;
+    if (ok) bytes.append(buf, n);
+  }
+  ok = ok && !std::ferror(f);
   std::fclose(f);
   if (!ok) bytes.clear();
   return ok;

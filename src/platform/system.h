@@ -35,8 +35,9 @@ uint64_t CosmeticRandState();
 // ---- Files ---------------------------------------------------------------------
 enum class PathType { None = 0, File = 1, Folder = 2 };
 PathType GetPathType(const std::string& path);
-// Whole file as bytes; false when it cannot be read.
-bool ReadFile(const std::string& path, std::string& bytes);
+// Whole file as bytes; false when it cannot be read or holds more than
+// `maxBytes`.
+bool ReadFile(const std::string& path, std::string& bytes, size_t maxBytes = SIZE_MAX);
 // Writes to a temporary file in the same folder, flushes it to disk and renames
 // it over `path`, so a crash never leaves a half-written file.
 bool WriteFileAtomic(const std::string& path, const std::string& bytes);

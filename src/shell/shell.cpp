@@ -24,6 +24,9 @@
 
 namespace {
 
+SessionStart gStart;      // what this session started from
+bool gReplaying = false;  // a playback: the player's settings stay as they are
+
 // Every subsystem's state, each back to its start values in one assignment:
 // nothing a first game left behind reaches the next start-up.
 void (*const kStateResets[])() = {
@@ -100,9 +103,13 @@ void DrawFullScreenBorders() {
 
 }  // namespace
 
-void Startup() {
+void Startup(const SessionStart* replayed) {
   plat::SetCaption("Vexlan v1.2");
-  plat::SeedRnd(static_cast<uint32_t>(plat::Millisecs()));
+  // Headless runs take their seed from the options, whatever is asked for.
+  uint32_t seed = replayed             ? replayed->seed
+                  : plat::IsHeadless() ? plat::CurrentOptions().seed
+                                       : static_cast<uint32_t>(plat::Millisecs());
+  plat::SeedRnd(seed);
 
   for (auto reset : kStateResets) reset();
   UploadChannel = plat::AllocChannel();
@@ -110,6 +117,18 @@ void Startup() {
   LoadSettings();
   LoadBindings();
   LoadHiScores();
+  gReplaying = replayed != nullptr;
+  if (replayed) {
+    int fullScreen = Settings.FullScreenSetting;
+    DecodeSettings(replayed->settings);
+    Settings.FullScreenSetting = fullScreen;
+    UseBindings(replayed->bindings);
+  }
+  gStart.seed = seed;
+  gStart.settings = EncodeSettings();
+  for (int p = 0; p < 2; ++p) {
+    for (int c = 0; c < 7; ++c) gStart.bindings[p][c] = Controls.Bindings[p][c];
+  }
 
   Flow.Windowed = Settings.FullScreenSetting == 0 ? 1 : 0;
   Flow.FilterInUse = Settings.FilterSetting;
@@ -175,8 +194,12 @@ bool RunFrame() {
   plat::Cls();
 
   if (plat::KeyDown(plat::VK_ESCAPE) || plat::CloseRequested()) {
-    SaveSettings();
+    if (!gReplaying) SaveSettings();
     return false;
   }
   return true;
+}
+
+const SessionStart& StartedWith() {
+  return gStart;
 }

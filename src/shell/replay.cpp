@@ -1,0 +1,363 @@
+#include "shell/replay.h"
+
+#include <cstdio>
+
+#include "common/flow.h"
+#include "persist/settings.h"
+#include "platform/platform.h"
+#include "shell/digest.h"
+
+namespace {
+
+// Version 1: "VXRP", version, seed, the 48 settings bytes, the 14 bindings
+// (a length byte each), then records: 'T' a tick (time step, input), 'D' a
+// digest (frame, 8 bytes), 'E' the end (frames).
+constexpr char kMagic[4] = {'V', 'X', 'R', 'P'};
+constexpr uint32_t kVersion = 1;
+constexpr size_t kMaxFileBytes = 64u << 20;  // hours of play
+constexpr uint64_t kMaxEventsPerTick = 1024;
+constexpr int kDigestEvery = 60;
+
+void PutVarint(std::string& out, uint64_t v) {
+  while (v >= 0x80) {
+    out += static_cast<char>((v & 0x7f) | 0x80);
+    v >>= 7;
+  }
+  out += static_cast<char>(v);
+}
+
+uint64_t Zigzag(int64_t v) {
+  return (static_cast<uint64_t>(v) << 1) ^ static_cast<uint64_t>(v >> 63);
+}
+int64_t Unzigzag(uint64_t v) {
+  return static_cast<int64_t>(v >> 1) ^ -static_cast<int64_t>(v & 1);
+}
+
+// Reads a recording front to back; every read fails, and keeps failing, at
+// the end of the bytes.
+class Reader {
+ public:
+  Reader(const std::string& bytes, size_t at) : bytes_(bytes), at_(at) {}
+
+  bool Byte(uint8_t& v) {
+    if (at_ >= bytes_.size()) return Fail();
+    v = static_cast<uint8_t>(bytes_[at_++]);
+    return true;
+  }
+  bool Bytes(size_t n, std::string& v) {
+    if (bytes_.size() - at_ < n) return Fail();
+    v.assign(bytes_, at_, n);
+    at_ += n;
+    return true;
+  }
+  bool U32(uint32_t& v) {
+    std::string b;
+    if (!Bytes(4, b)) return false;
+    v = static_cast<uint32_t>(plat::GetInt32LE(b, 0));
+    return true;
+  }
+  bool U64(uint64_t& v) {
+    uint32_t lo = 0, hi = 0;
+    if (!U32(lo) || !U32(hi)) return false;
+    v = uint64_t{hi} << 32 | lo;
+    return true;
+  }
+  bool Varint(uint64_t& v) {
+    v = 0;
+    for (int shift = 0; shift < 64; shift += 7) {
+      uint8_t b;
+      if (!Byte(b)) return false;
+      v |= uint64_t{b & 0x7fu} << shift;
+      if (!(b & 0x80)) return true;
+    }
+    return Fail();
+  }
+  bool Tick(int& ms, plat::Tick& tick) {
+    uint64_t step, n;
+    if (!Varint(step) || !Varint(n) || n > kMaxEventsPerTick) return Fail();
+    ms = static_cast<int>(ms + Unzigzag(step));
+    tick.ms = ms;
+    tick.events.resize(n);
+    for (plat::InputEvent& e : tick.events) {
+      uint8_t head, code;
+      if (!Byte(head) || !Byte(code)) return false;
+      e = plat::InputEvent{};
+      e.kind = static_cast<plat::InputEvent::Kind>(head & 0x7f);
+      e.down = (head & 0x80) != 0;
+      e.code = code;
+      if (e.kind > plat::InputEvent::kClose) return Fail();
+      if (e.kind == plat::InputEvent::kButton || e.kind == plat::InputEvent::kAxis) {
+        if (!Byte(e.port)) return false;
+      }
+      if (e.kind == plat::InputEvent::kAxis) {
+        uint8_t lo, hi;
+        if (!Byte(lo) || !Byte(hi)) return false;
+        e.axis = static_cast<int16_t>(lo | hi << 8);
+      }
+    }
+    return true;
+  }
+
+  size_t At() const { return at_; }
+  bool Done() const { return at_ >= bytes_.size(); }
+  bool Failed() const { return failed_; }
+
+ private:
+  bool Fail() {
+    failed_ = true;
+    at_ = bytes_.size();
+    return false;
+  }
+  const std::string& bytes_;
+  size_t at_;
+  bool failed_ = false;
+};
+
+void PutTick(std::string& out, int& lastMs, const plat::Tick& tick) {
+  out += 'T';
+  PutVarint(out, Zigzag(int64_t{tick.ms} - lastMs));
+  lastMs = tick.ms;
+  PutVarint(out, tick.events.size());
+  for (const plat::InputEvent& e : tick.events) {
+    out += static_cast<char>(e.kind | (e.down ? 0x80 : 0));
+    out += static_cast<char>(e.code);
+    if (e.kind == plat::InputEvent::kButton || e.kind == plat::InputEvent::kAxis) {
+      out += static_cast<char>(e.port);
+    }
+    if (e.kind == plat::InputEvent::kAxis) {
+      out += static_cast<char>(e.axis & 0xff);
+      out += static_cast<char>((e.axis >> 8) & 0xff);
+    }
+  }
+}
+
+void PutHeader(std::string& out, const SessionStart& start) {
+  out.append(kMagic, 4);
+  plat::PutInt32LE(out, static_cast<int32_t>(kVersion));
+  plat::PutInt32LE(out, static_cast<int32_t>(start.seed));
+  out += start.settings;
+  for (const auto& player : start.bindings) {
+    for (const std::string& binding : player) {
+      std::string b = binding.substr(0, 255);
+      out += static_cast<char>(b.size());
+      out += b;
+    }
+  }
+}
+
+void PutDigest(std::string& out, int frame, uint64_t digest) {
+  out += 'D';
+  PutVarint(out, static_cast<uint64_t>(frame));
+  for (int i = 0; i < 8; ++i) out += static_cast<char>((digest >> (8 * i)) & 0xff);
+}
+
+void PutEnd(std::string& out, int frames) {
+  out += 'E';
+  PutVarint(out, static_cast<uint64_t>(frames));
+}
+
+}  // namespace
+
+std::vector<plat::Tick> ReplayTicks(const Replay& replay) {
+  std::vector<plat::Tick> ticks;
+  Reader r(replay.bytes, replay.records);
+  int ms = 0;
+  uint8_t kind = 0;
+  while (r.Byte(kind) && kind != 'E') {
+    uint64_t skip = 0;
+    if (kind == 'T') {
+      ticks.emplace_back();
+      r.Tick(ms, ticks.back());
+    } else {
+      r.Varint(skip);
+      r.U64(skip);
+    }
+  }
+  return ticks;
+}
+
+std::string EncodeReplay(const Replay& replay, const std::vector<plat::Tick>& ticks) {
+  std::string out;
+  PutHeader(out, replay.start);
+  int lastMs = 0;
+  for (const plat::Tick& tick : ticks) PutTick(out, lastMs, tick);
+  for (const auto& [frame, digest] : replay.digests) PutDigest(out, frame, digest);
+  PutEnd(out, replay.frames);
+  return out;
+}
+
+bool ParseReplay(const std::string& bytes, Replay& out, std::string& error) {
+  out = Replay{};
+  if (bytes.size() < 4 || bytes.compare(0, 4, kMagic, 4) != 0) {
+    error = "not a recorded game";
+    return false;
+  }
+  Reader r(bytes, 4);
+  uint32_t version = 0;
+  if (r.U32(version) && version != kVersion) {
+    error = "a recorded game of another version (" + std::to_string(version) + ")";
+    return false;
+  }
+  r.U32(out.start.seed);
+  r.Bytes(48, out.start.settings);
+  for (auto& player : out.start.bindings) {
+    for (std::string& binding : player) {
+      uint8_t length = 0;
+      if (r.Byte(length)) r.Bytes(length, binding);
+    }
+  }
+  out.records = r.At();
+
+  int ms = 0, lastDigest = 0;
+  plat::Tick tick;
+  bool ended = false;
+  while (!ended && !r.Done()) {
+    uint8_t kind = 0;
+    r.Byte(kind);
+    if (kind == 'T') {
+      r.Tick(ms, tick);
+    } else if (kind == 'D') {
+      uint64_t frame = 0, digest = 0;
+      if (r.Varint(frame) && r.U64(digest)) {
+        if (frame <= static_cast<uint64_t>(lastDigest) || frame > 1u << 30) break;
+        lastDigest = static_cast<int>(frame);
+        out.digests.emplace_back(lastDigest, digest);
+      }
+    } else if (kind == 'E') {
+      uint64_t frames = 0;
+      ended = r.Varint(frames) && frames < 1u << 30;
+      out.frames = static_cast<int>(frames);
+    } else {
+      break;
+    }
+  }
+  if (r.Failed() || (ended && !r.Done()) || (!ended && !r.Done())) {
+    error = "a damaged recording (at byte " + std::to_string(r.At()) + ")";
+    return false;
+  }
+  if (!ended) {
+    error = "a recording cut short before its session ended";
+    return false;
+  }
+  out.bytes = bytes;
+  return true;
+}
+
+bool ReadReplay(const std::string& path, Replay& out, std::string& error) {
+  std::string bytes;
+  if (!plat::ReadFile(path, bytes, kMaxFileBytes)) {
+    error = plat::GetPathType(path) == plat::PathType::File ? "too large to be a recorded game"
+                                                            : "cannot be read";
+    return false;
+  }
+  return ParseReplay(bytes, out, error);
+}
+
+void ReplayRecorder::Start() {
+  body_.clear();
+  frames_ = 0;
+  lastMs_ = 0;
+  plat::RecordTicks([this](const plat::Tick& tick) { PutTick(body_, lastMs_, tick); });
+}
+
+void ReplayRecorder::FrameDone() {
+  ++frames_;
+  if (frames_ % kDigestEvery == 0) PutDigest(body_, frames_, GameDigest());
+}
+
+std::string ReplayRecorder::Encode() const {
+  std::string out;
+  PutHeader(out, StartedWith());
+  out += body_;
+  PutEnd(out, frames_);
+  return out;
+}
+
+bool ReplayRecorder::Finish(const std::string& path) {
+  plat::RecordTicks(nullptr);
+  return plat::WriteFileAtomic(path, Encode());
+}
+
+int RecordSession(const std::string& path) {
+  plat::Options options;
+  if (!plat::Init(options)) plat::Fatal("cannot start SDL");
+  ReplayRecorder recorder;
+  recorder.Start();
+  Startup();
+  bool going = true;
+  while (going) {
+    going = RunFrame();
+    recorder.FrameDone();
+  }
+  bool written = recorder.Finish(path);
+  plat::Shutdown();
+  if (!written) {
+    std::fprintf(stderr, "vexlan: cannot write %s\n", path.c_str());
+    return 1;
+  }
+  return 0;
+}
+
+Playback PlayBack(const std::string& path, bool verify) {
+  Playback result;
+  Replay replay;
+  std::string error;
+  if (!ReadReplay(path, replay, error)) {
+    result.message = path + ": " + error;
+    return result;
+  }
+  plat::Options options;
+  options.headless = verify;
+  options.seed = replay.start.seed;
+  if (!plat::Init(options)) plat::Fatal("cannot start SDL");
+  Reader ticks(replay.bytes, replay.records);
+  int ms = 0;
+  plat::PlayTicks([&](plat::Tick& tick) {
+    uint8_t kind = 0;
+    while (ticks.Byte(kind)) {
+      if (kind == 'T') return ticks.Tick(ms, tick);
+      uint64_t skip = 0;
+      if (kind == 'E' || !ticks.Varint(skip) || !ticks.U64(skip)) return false;
+    }
+    return false;
+  });
+  Startup(&replay.start);
+  if (verify) plat::SkipDrawing(true);  // no rule reads the screen
+
+  size_t next = 0;
+  bool going = true;
+  while (going) {
+    int inMenu = Flow.InMenu;
+    going = RunFrame();
+    ++result.frames;
+    if (inMenu == 0 && Flow.InMenu == 1) ++result.gamesEnded;
+    if (next < replay.digests.size() && replay.digests[next].first == result.frames) {
+      if (GameDigest() != replay.digests[next].second) {
+        result.partedAt = result.frames;
+        break;
+      }
+      ++next;
+    }
+    if (going && plat::TicksRanOut()) break;
+  }
+  bool stopped = !verify && result.frames < replay.frames && plat::CloseRequested();
+  result.asRecorded = result.partedAt == 0 && result.frames == replay.frames;
+  std::string games =
+      std::to_string(result.gamesEnded) + (result.gamesEnded == 1 ? " game" : " games");
+  if (result.partedAt != 0) {
+    result.message = path + " parts from its recording at frame " + std::to_string(result.partedAt);
+  } else if (result.asRecorded) {
+    result.message = path + " plays back as recorded: " + std::to_string(result.frames) +
+                     " frames, " + games + " over";
+  } else if (stopped) {
+    result.asRecorded = true;  // the player closed the window
+    result.message = path + " stopped at frame " + std::to_string(result.frames) + " of " +
+                     std::to_string(replay.frames);
+  } else {
+    result.message = path + " parts from its recording: its session ended at frame " +
+                     std::to_string(result.frames) + ", not " + std::to_string(replay.frames);
+  }
+  plat::PlayTicks(nullptr);
+  plat::Shutdown();
+  return result;
+}

@@ -1,0 +1,108 @@
+// Recorded games: they play back exactly, an altered one is caught at the
+// first digest after the change, and a damaged file is refused with a reason.
+#include "shell/replay.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+#include "support/game_folder.h"
+
+namespace {
+
+const std::string kReplays = std::string(VEXLAN_SOURCE_DIR) + "/tests/replays/";
+
+Replay Read(const std::string& name) {
+  Replay replay;
+  std::string error;
+  EXPECT_TRUE(ReadReplay(kReplays + name, replay, error)) << error;
+  return replay;
+}
+
+}  // namespace
+
+class ReplayTest : public ::testing::Test {
+ protected:
+  ScratchGameFolder folder_;
+};
+
+TEST_F(ReplayTest, RecordedGamesPlayBackAsRecorded) {
+  for (const char* name : {"one_player.vxr", "two_players.vxr"}) {
+    Playback result = PlayBack(kReplays + name, true);
+    EXPECT_TRUE(result.asRecorded) << result.message;
+    EXPECT_EQ(result.partedAt, 0);
+    EXPECT_EQ(result.gamesEnded, 1) << name << ": one game, played to its end";
+    EXPECT_EQ(result.frames, Read(name).frames);
+  }
+}
+
+TEST_F(ReplayTest, AnAlteredRecordingIsCaughtAtTheFirstDigestAfterTheChange) {
+  Replay replay = Read("one_player.vxr");
+  std::vector<plat::Tick> ticks = ReplayTicks(replay);
+  // Drop the first key press from tick 700 on: it is read by the frame after
+  // its tick (the first tick is the start-up's), and the game goes another
+  // way from there.
+  size_t k = 700;
+  while (k < ticks.size() && ticks[k].events.empty()) ++k;
+  ASSERT_LT(k, ticks.size());
+  ticks[k].events.erase(ticks[k].events.begin());
+  int affected = static_cast<int>(k) + 1;
+  WriteBytes("altered.vxr", EncodeReplay(replay, ticks));
+
+  Playback result = PlayBack("altered.vxr", true);
+  EXPECT_FALSE(result.asRecorded);
+  EXPECT_EQ(result.partedAt, (affected + 59) / 60 * 60) << result.message;
+  EXPECT_NE(result.message.find("frame " + std::to_string(result.partedAt)), std::string::npos);
+
+  // Unaltered, the same ticks play back as recorded.
+  WriteBytes("same.vxr", EncodeReplay(replay, ReplayTicks(replay)));
+  EXPECT_TRUE(PlayBack("same.vxr", true).asRecorded);
+}
+
+TEST_F(ReplayTest, DamagedRecordingsAreRefusedWithAReason) {
+  std::string good = ReadBytes(kReplays + "one_player.vxr");
+  std::string otherVersion = good;
+  otherVersion[4] = 7;
+  std::string hugeCount = good.substr(0, Read("one_player.vxr").records) + "T" +
+                          std::string("\x10\xff\xff\xff\xff\xff\xff\x7f", 8);
+  std::string noEnd = good.substr(0, good.rfind('E'));
+  struct Case {
+    const char* what;
+    std::string bytes;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"empty", "", "not a recorded game"},
+      {"text", "just some words", "not a recorded game"},
+      {"another version", otherVersion, "another version (7)"},
+      {"cut in the header", good.substr(0, 30), "damaged"},
+      {"cut in a tick", good.substr(0, good.size() / 2), "damaged"},
+      {"cut before its end", noEnd, "cut short"},
+      {"garbage", std::string("VXRP\x01\x00\x00\x00", 8) + std::string(300, '\xfe'), "damaged"},
+      {"a huge event count", hugeCount, "damaged"},
+      {"bytes after its end", good + "T", "damaged"},
+  };
+  for (const Case& c : cases) {
+    Replay replay;
+    std::string error;
+    EXPECT_FALSE(ParseReplay(c.bytes, replay, error)) << c.what;
+    EXPECT_NE(error.find(c.reason), std::string::npos) << c.what << ": " << error;
+    WriteBytes("bad.vxr", c.bytes);
+    Playback result = PlayBack("bad.vxr", true);
+    EXPECT_FALSE(result.asRecorded) << c.what;
+    EXPECT_NE(result.message.find(c.reason), std::string::npos) << result.message;
+  }
+  // Too large to be a recording: read no further than a recording can be.
+  ASSERT_EQ(truncate("huge.vxr", 0), -1);
+  WriteBytes("huge.vxr", "VXRP");
+  ASSERT_EQ(truncate("huge.vxr", 100 << 20), 0);
+  Replay replay;
+  std::string error;
+  EXPECT_FALSE(ReadReplay("huge.vxr", replay, error));
+  EXPECT_NE(error.find("too large"), std::string::npos) << error;
+  EXPECT_FALSE(ReadReplay("missing.vxr", replay, error));
+  EXPECT_NE(error.find("cannot be read"), std::string::npos) << error;
+}

@@ -1,0 +1,149 @@
+// record_games OUTDIR: plays the recorded games kept with the tests, headless
+// and with a scripted player, and writes them into OUTDIR:
+//   one_player.vxr    a one-player game played to game over
+//   two_players.vxr   a two-player game in which a player who is out comes back
+// Run it again whenever the game's rules change on purpose.
+#include <cstdio>
+#include <functional>
+#include <string>
+
+#include "actors/object.h"
+#include "actors/player.h"
+#include "arena/state.h"
+#include "common/flow.h"
+#include "common/game.h"
+#include "platform/platform.h"
+#include "shell/replay.h"
+#include "shell/shell.h"
+
+namespace {
+
+constexpr int kMaxFrames = 60 * 60 * 15;
+
+// Keys reach the game at the next tick, as from a keyboard, so the recording
+// holds them.
+void Key(int vk, bool down) {
+  plat::ScheduleKey(plat::Millisecs(), vk, down);
+}
+
+struct Keys {
+  int flap, left, right;
+  bool held[2] = {false, false};  // left, right as last sent
+};
+
+void Hold(Keys& k, int side, bool down) {
+  if (k.held[side] == down) return;
+  k.held[side] = down;
+  Key(side == 0 ? k.left : k.right, down);
+}
+
+// Flaps and steers in a fixed rhythm: flies about and meets riders.
+void Fly(int frame, Keys& k) {
+  if (frame % 19 == 0) Key(k.flap, true);
+  if (frame % 19 == 2) Key(k.flap, false);
+  Hold(k, 0, frame % 160 < 70);
+  Hold(k, 1, frame % 160 >= 80 && frame % 160 < 150);
+}
+
+// Flies at the first rider from below, where its lance wins.
+void Chase(int p, int frame, Keys& k) {
+  const Obj* target = nullptr;
+  for (Obj& o : Objects.ObjList.Each()) {
+    if (o.ID == Obj::kEnemyRider && o.A == 1) {
+      target = &o;
+      break;
+    }
+  }
+  if (!target) {
+    Fly(frame, k);
+    return;
+  }
+  Hold(k, 0, target->X < Rider.X[p] - 8);
+  Hold(k, 1, target->X > Rider.X[p] + 8);
+  bool low = Rider.Y[p] > target->Y + 24;
+  if (low && frame % 6 == 0) Key(k.flap, true);
+  if (frame % 6 == 2) Key(k.flap, false);
+}
+
+// Plays one session: `confirm` starts the game from the title, `play` gives
+// the input of each frame of the game; the session quits once the game has
+// ended and the title shows again.
+bool Record(const std::string& path, uint32_t seed, int confirm,
+            const std::function<void(int)>& play) {
+  plat::Options options;
+  options.headless = true;
+  options.seed = seed;
+  if (!plat::Init(options)) return false;
+  ReplayRecorder recorder;
+  recorder.Start();
+  Startup();
+  plat::SkipDrawing(true);
+  bool started = false, ended = false;
+  int frame = 0, quitAt = -1;
+  for (bool going = true; going && frame < kMaxFrames; ++frame) {
+    if (frame == 30) Key(confirm, true);
+    if (frame == 32) Key(confirm, false);
+    if (Flow.InMenu == 0) {
+      started = true;
+      play(frame);
+    } else if (started && !ended) {
+      ended = true;
+      quitAt = frame + 30;
+    }
+    if (frame == quitAt) Key(plat::VK_ESCAPE, true);
+    going = RunFrame();
+    recorder.FrameDone();
+  }
+  bool written = ended && recorder.Finish(path);
+  plat::Shutdown();
+  return written;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: record_games OUTDIR (run in the game folder)\n");
+    return 2;
+  }
+  std::string out = argv[1];
+
+  // Ten seconds of flying about, then at the riders from below until the last
+  // life is gone.
+  Keys one1{plat::VK_SPACE, plat::VK_LEFT, plat::VK_RIGHT};
+  bool one = Record(out + "/one_player.vxr", 101, plat::VK_SPACE, [&](int frame) {
+    if (frame < 30 + 600) {
+      Fly(frame, one1);
+    } else {
+      Chase(0, frame, one1);
+    }
+  });
+
+  // Player 1 goes at the riders from below and is soon out; player 2 waits
+  // where it came in, brings player 1 back with one of its lives, and then
+  // both go at the riders until the game is over. Whether player 2 still has
+  // a life by then depends on the riders: the first seed that gives a game
+  // with a return is kept.
+  bool two = false;
+  for (uint32_t seed = 202; !two && seed < 252; ++seed) {
+    Keys keys[2] = {{plat::VK_SPACE, plat::VK_LEFT, plat::VK_RIGHT}, {'F', 'A', 'D'}};
+    const int start[2] = {plat::VK_RETURN, '2'};
+    int returns = 0;
+    auto play = [&](int frame) {
+      Chase(0, frame, keys[0]);
+      if (returns > 0) Chase(1, frame, keys[1]);
+      for (int p = 0; p < 2; ++p) {
+        bool canReturn = Game.PlayerOut[p] == 1 && Game.Lives[1 - p] >= 1 && Waves.Wave != 999;
+        if (canReturn && frame % 30 == 0) Key(start[p], true);
+        if (canReturn && frame % 30 == 2) {
+          Key(start[p], false);
+          ++returns;
+        }
+      }
+    };
+    two = Record(out + "/two_players.vxr", seed, 'F', play) && returns > 0;
+  }
+  if (!one) std::fprintf(stderr, "record_games: the one-player game did not end\n");
+  if (!two) std::fprintf(stderr, "record_games: no two-player game with a return\n");
+  return one && two ? 0 : 1;
+}
