@@ -1,6 +1,6 @@
 // record_games OUTDIR: plays the recorded games kept with the tests, headless
 // and with a scripted player, and writes them into OUTDIR:
-//   one_player.vxr    a one-player game played to game over
+//   one_player.vxr    a one-player game, paused once, played to game over
 //   two_players.vxr   a two-player game in which a player who is out comes back
 // Run it again whenever the game's rules change on purpose.
 #include <cstdio>
@@ -10,6 +10,7 @@
 #include "actors/object.h"
 #include "actors/player.h"
 #include "arena/state.h"
+#include "common/clock.h"
 #include "common/flow.h"
 #include "common/game.h"
 #include "platform/platform.h"
@@ -108,22 +109,35 @@ int main(int argc, char** argv) {
   }
   std::string out = argv[1];
 
-  // Ten seconds of flying about, then at the riders from below until the last
-  // life is gone.
-  Keys one1{plat::VK_SPACE, plat::VK_LEFT, plat::VK_RIGHT};
-  bool one = Record(out + "/one_player.vxr", 101, plat::VK_SPACE, [&](int frame) {
-    if (frame < 30 + 600) {
-      Fly(frame, one1);
-    } else {
-      Chase(0, frame, one1);
-    }
-  });
+  // Ten seconds of flying about with a pause of a second in them, then at the
+  // riders from below until the last life is gone. A game in which the
+  // player unseats every rider would never end while eggs stay: the first
+  // seed that gives an ending is kept.
+  bool one = false;
+  for (uint32_t seed = 101; !one && seed < 151; ++seed) {
+    Keys keys{plat::VK_SPACE, plat::VK_LEFT, plat::VK_RIGHT};
+    auto play = [&](int frame) {
+      if (frame == 400) {
+        int now = plat::Millisecs();
+        plat::ScheduleKey(now, plat::VK_RETURN, true);
+        plat::ScheduleKey(now + 50, plat::VK_RETURN, false);
+        plat::ScheduleKey(now + 1000, plat::VK_RETURN, true);  // read by the pause
+        plat::ScheduleKey(now + 1050, plat::VK_RETURN, false);
+      }
+      if (frame < 30 + 600) {
+        Fly(frame, keys);
+      } else {
+        Chase(0, frame, keys);
+      }
+    };
+    one = Record(out + "/one_player.vxr", seed, plat::VK_SPACE, play) && Clock.PausedTotal >= 900;
+  }
 
   // Player 1 goes at the riders from below and is soon out; player 2 waits
   // where it came in, brings player 1 back with one of its lives, and then
   // both go at the riders until the game is over. Whether player 2 still has
-  // a life by then depends on the riders: the first seed that gives a game
-  // with a return is kept.
+  // a life by then depends on the riders: again the first seed that gives
+  // such a game is kept.
   bool two = false;
   for (uint32_t seed = 202; !two && seed < 252; ++seed) {
     Keys keys[2] = {{plat::VK_SPACE, plat::VK_LEFT, plat::VK_RIGHT}, {'F', 'A', 'D'}};
