@@ -66,7 +66,8 @@ TEST_F(ReplayTest, DamagedRecordingsAreRefusedWithAReason) {
   std::string good = ReadBytes(kReplays + "one_player.vxr");
   std::string otherVersion = good;
   otherVersion[4] = 7;
-  std::string hugeCount = good.substr(0, Read("one_player.vxr").records) + "T" +
+  size_t records = Read("one_player.vxr").records;
+  std::string hugeCount = good.substr(0, records) + "T" +
                           std::string("\x10\xff\xff\xff\xff\xff\xff\x7f", 8);
   std::string noEnd = good.substr(0, good.rfind('E'));
   struct Case {
@@ -79,7 +80,7 @@ TEST_F(ReplayTest, DamagedRecordingsAreRefusedWithAReason) {
       {"text", "just some words", "not a recorded game"},
       {"another version", otherVersion, "another version (7)"},
       {"cut in the header", good.substr(0, 30), "damaged"},
-      {"cut in a tick", good.substr(0, good.size() / 2), "damaged"},
+      {"cut in a tick", good.substr(0, records + 2), "damaged"},
       {"cut before its end", noEnd, "cut short"},
       {"garbage", std::string("VXRP\x01\x00\x00\x00", 8) + std::string(300, '\xfe'), "damaged"},
       {"a huge event count", hugeCount, "damaged"},
