@@ -54,9 +54,9 @@ uint64_t GameDigest() {
   Hasher h;
   h.Add(Clock.ClockLastTick).Add(Clock.ClockAccum).Add(Clock.Paused).Add(Clock.PauseStart);
   h.Add(Clock.PausedTotal);
-  h.Add(Flow.InMenu).Add(Flow.MenuScreen).Add(Flow.MenuCursor).Add(Flow.Windowed);
-  h.Add(Flow.FilterInUse).Add(Flow.CrtLevel).Add(Flow.DebugMode).Add(Flow.MenuPlayer);
+  h.Add(Flow.InMenu).Add(Flow.MenuScreen).Add(Flow.MenuCursor).Add(Flow.MenuPlayer);
   h.Add(Flow.ColorSlot).Add(Flow.SelX).Add(Flow.SelY).Add(Flow.PickedColor).Add(Flow.ShowNetBoard);
+  h.Add(Flow.CheatOn).Add(Flow.ReturnGuard);
   h.Add(Game.TwoPlayers).Add(Game.PlayersEntered).Add(Game.PlayerOut).Add(Game.Lives);
   h.Add(Game.Scores).Add(Game.TrailActive).Add(Game.TrailTime).Add(Game.TrailCount);
   h.Add(Game.EggChain).Add(Game.EggAirCount);
@@ -93,6 +93,9 @@ uint64_t FullDigest() {
     h.Add(s.x).Add(s.y).Add(s.xPos).Add(s.yPos).Add(s.zPos).Add(s.fade);
   h.Add(Decor.ChampFrame).Add(Decor.ChampAnimTime).Add(Decor.BorderPhase).Add(Decor.BorderTime);
   h.Add(Flow.FpsTimer).Add(Flow.FpsCount).Add(Flow.FpsShown).Add(Flow.StarSpeed);
+  // How the game is shown: a window or the full screen, the filter, the CRT
+  // level, the debug view.
+  h.Add(Flow.Windowed).Add(Flow.FilterInUse).Add(Flow.CrtLevel).Add(Flow.DebugMode);
   h.Add(Arena.ShakeDir);
   h.Add(plat::CosmeticRandState());
   return h.Value();

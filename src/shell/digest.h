@@ -8,6 +8,7 @@
 // the waves and spawners, every object (bar decorative embers) and the
 // game's random generator. Looks alone never change it.
 uint64_t GameDigest();
-// GameDigest and everything drawn for looks only: every particle, the stars,
-// the banner animations, the shake's direction, the cosmetic generator.
+// GameDigest and everything only for looks: every particle, the stars, the
+// banner animations, the shake's direction, the cosmetic generator, and how
+// the game is shown (window, filter, CRT level, debug view).
 uint64_t FullDigest();
