@@ -17,30 +17,17 @@
 #include "present/particles.h"
 #include "present/text.h"
 #include "support/arena_fixture.h"
+#include "support/drawing.h"
 
 class HudTest : public ArenaFixture {
  protected:
-  // Draws with `draw` on a cleared screen and returns the pixels.
-  template <typename Draw>
-  plat::Pixmap Render(Draw draw) {
-    plat::Cls();
-    plat::SetScale(ScaleX, ScaleY);
-    plat::SetColor(255, 255, 255);
-    plat::SetAlpha(1);
-    plat::SetBlend(plat::ALPHABLEND);
-    draw();
-    plat::Pixmap out;
-    plat::ReadPixels(0, 0, 588, 448, out);
-    return out;
-  }
-
   // The same lines drawn as plain text.
   struct Line {
     std::string text;
     int x, y, r, g, b;
   };
   plat::Pixmap Lines(std::initializer_list<Line> lines) {
-    return Render([&] {
+    return DrawnAlone([&] {
       for (const Line& l : lines) {
         plat::SetColor(l.r, l.g, l.b);
         DrawFontText(l.text, l.x, l.y);
@@ -67,7 +54,7 @@ TEST_F(HudTest, ScoresShowSixDigitsAndLivesUpToNineInThePlayersColours) {
     Game.Scores[c.player] = c.score;
     Game.Lives[c.player] = c.lives;
     Settings.GfxSet = c.set;
-    plat::Pixmap hud = Render([&] { DrawScore(c.player); });
+    plat::Pixmap hud = DrawnAlone([&] { DrawScore(c.player); });
     int r, g, b;
     plat::GetColor(r, g, b);
     EXPECT_EQ(r + g + b, 3 * 255) << "white after";
@@ -100,7 +87,7 @@ TEST_F(HudTest, TheWaveBannerShowsInTheSecondAndThirdSecondsOfAWave) {
     Spawn.PterPresent = 1;
     Spawn.PterTime = Hazards.HazardTime = -12345;
     Waves.WaveStartTime = GameClock() - c.since;
-    plat::Pixmap banner = Render([] { DrawWaveBanner(); });
+    plat::Pixmap banner = DrawnAlone([] { DrawWaveBanner(); });
     plat::Pixmap text = Lines({{c.line, -1, Trunc(98 * ScaleY), 255, 255, 255},
                                {c.eggs, -1, Trunc(114 * ScaleY), 255, 255, 255}});
     EXPECT_TRUE(banner.pixels == text.pixels) << "wave " << c.wave << " at " << c.since << " ms";
@@ -115,7 +102,7 @@ TEST_F(HudTest, TheWaveBannerShowsInTheSecondAndThirdSecondsOfAWave) {
 TEST_F(HudTest, GameOverShowsThenHandsTheGameBackToTheFrontEnd) {
   Waves.Wave = 999;
   Waves.WaveStartTime = GameClock() - 2000;
-  plat::Pixmap banner = Render([] { DrawWaveBanner(); });
+  plat::Pixmap banner = DrawnAlone([] { DrawWaveBanner(); });
   EXPECT_TRUE(banner.pixels ==
               Lines({{"Game Over", -1, Trunc(154 * ScaleY), 255, 255, 255}}).pixels);
   EXPECT_EQ(Flow.InMenu, 0);

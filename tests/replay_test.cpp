@@ -67,8 +67,8 @@ TEST_F(ReplayTest, DamagedRecordingsAreRefusedWithAReason) {
   std::string otherVersion = good;
   otherVersion[4] = 7;
   size_t records = Read("one_player.vxr").records;
-  std::string hugeCount = good.substr(0, records) + "T" +
-                          std::string("\x10\xff\xff\xff\xff\xff\xff\x7f", 8);
+  std::string hugeCount =
+      good.substr(0, records) + "T" + std::string("\x10\xff\xff\xff\xff\xff\xff\x7f", 8);
   std::string noEnd = good.substr(0, good.rfind('E'));
   struct Case {
     const char* what;

@@ -12,6 +12,7 @@
 #include "common/sound.h"
 #include "common/units.h"
 #include "shell/headless.h"
+#include "support/drawing.h"
 #include "support/game_folder.h"
 
 TEST(FontTable, CharactersMapToTheirFrames) {
@@ -64,20 +65,6 @@ TEST(GroupThousands, OneCommaForFourToSixDigits) {
 
 class TextDrawing : public ::testing::Test {
  protected:
-  // Draws with `draw` on a cleared screen and returns the pixels.
-  template <typename Draw>
-  plat::Pixmap Render(Draw draw) {
-    plat::Cls();
-    plat::SetScale(ScaleX, ScaleY);
-    plat::SetColor(255, 255, 255);
-    plat::SetAlpha(1);
-    plat::SetBlend(plat::ALPHABLEND);
-    draw();
-    plat::Pixmap out;
-    plat::ReadPixels(0, 0, 588, 448, out);
-    return out;
-  }
-
   ScratchGameFolder folder_;
   HeadlessGame game_;
 };
@@ -85,8 +72,8 @@ class TextDrawing : public ::testing::Test {
 TEST_F(TextDrawing, CentredTextStartsHalfItsAdvanceLeftOfTheMiddle) {
   // Each glyph advances trunc(8 x 2.299) = 18 pixels, so five centred glyphs
   // start at 294 - 45 = 249. A question mark repeats the glyph before it.
-  plat::Pixmap text = Render([] { DrawFontText("W?2 X", -1, 100); });
-  plat::Pixmap glyphs = Render([] {
+  plat::Pixmap text = DrawnAlone([] { DrawFontText("W?2 X", -1, 100); });
+  plat::Pixmap glyphs = DrawnAlone([] {
     const int frames[] = {FontFrameOf('W', 0), FontFrameOf('W', 0), FontFrameOf('2', 0), 0,
                           FontFrameOf('X', 0)};
     for (int i = 0; i < 5; ++i) plat::DrawImage(FontImage.get(), 249.0f + 18 * i, 100, frames[i]);
@@ -97,16 +84,16 @@ TEST_F(TextDrawing, CentredTextStartsHalfItsAdvanceLeftOfTheMiddle) {
 
 TEST_F(TextDrawing, LifeIconsSetTheirPlayersColours) {
   int r, g, b;
-  Render([] { DrawFontText(">=5", 10, 10); });
+  DrawnAlone([] { DrawFontText(">=5", 10, 10); });
   plat::GetColor(r, g, b);
   EXPECT_EQ((std::array<int, 3>{r, g, b}), (std::array<int, 3>{255, 255, 255}));
-  Render([] { DrawFontText("^=5", 10, 10); });
+  DrawnAlone([] { DrawFontText("^=5", 10, 10); });
   plat::GetColor(r, g, b);
   EXPECT_EQ((std::array<int, 3>{r, g, b}), (std::array<int, 3>{0, 232, 216}));
 }
 
 TEST_F(TextDrawing, EmptyTextDrawsNothing) {
-  plat::Pixmap blank = Render([] {});
-  plat::Pixmap empty = Render([] { DrawFontText("", -1, 100); });
+  plat::Pixmap blank = DrawnAlone([] {});
+  plat::Pixmap empty = DrawnAlone([] { DrawFontText("", -1, 100); });
   EXPECT_TRUE(blank.pixels == empty.pixels);
 }

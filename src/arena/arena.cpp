@@ -2,6 +2,7 @@
 
 #include "arena/graphics.h"
 #include "arena/hazards.h"
+#include "arena/roster.h"
 #include "arena/state.h"
 #include "common/clock.h"
 #include "common/flow.h"
@@ -25,26 +26,11 @@ void PlayDrawingState() {
 }
 
 bool StageSetChange() {
-  return Waves.WaveTransition == 1 &&
-         (Waves.Wave == 1 || Waves.Wave == 6 || Waves.Wave == 11 || Waves.Wave == 16);
+  return Waves.WaveTransition == 1 && OpensStageSet(Waves.Wave);
 }
 
 bool ChangeWithinSet() {
-  if (Waves.WaveTransition != 1) return false;
-  switch (Waves.Wave) {
-    case 7:
-    case 9:
-    case 10:
-    case 12:
-    case 13:
-    case 15:
-    case 17:
-    case 18:
-    case 20:
-      return true;
-    default:
-      return false;
-  }
+  return Waves.WaveTransition == 1 && OpensNextStage(Waves.Wave);
 }
 
 void DrawStage(int frame, float x, float y) {

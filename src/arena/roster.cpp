@@ -49,6 +49,27 @@ std::initializer_list<int> RosterOf(const CycleRosters& c, int wave) {
 
 }  // namespace
 
+bool OpensStageSet(int wave) {
+  return wave == 1 || wave == 6 || wave == 11 || wave == 16;
+}
+
+bool OpensNextStage(int wave) {
+  switch (wave) {
+    case 7:
+    case 9:
+    case 10:
+    case 12:
+    case 13:
+    case 15:
+    case 17:
+    case 18:
+    case 20:
+      return true;
+    default:
+      return false;
+  }
+}
+
 void WaveSetup(int wave) {
   Waves.EnemyC = 0;
   Waves.RosterNext = 0;

@@ -23,26 +23,6 @@ constexpr int kLavaAtRest = 434;  // int(217 x ScaleY)
 constexpr int kLavaHigh = 418;    // int(209 x ScaleY), after wave 2
 constexpr int kLavaHigher = 402;  // int(201 x ScaleY), after wave 3
 
-// Waves that open with a fade of the stage from wave 7 on.
-bool FadesIn(int wave) {
-  switch (wave) {
-    case 7:
-    case 9:
-    case 10:
-    case 11:
-    case 12:
-    case 13:
-    case 15:
-    case 16:
-    case 17:
-    case 18:
-    case 20:
-      return true;
-    default:
-      return false;
-  }
-}
-
 // The song of each stage set, and of the set before it.
 int SongOfSet(int wave) {
   return wave == 6 ? 2 : wave == 11 ? 3 : wave == 16 ? 4 : 1;
@@ -122,7 +102,7 @@ void EndTransition(int now) {
 // The stage's end of a fade, by the wave that comes.
 void FadeEnded(int now) {
   int wave = Waves.Wave;
-  if (wave == 6 || wave == 1 || wave == 11 || wave == 16) SettleMusic(wave);
+  if (OpensStageSet(wave)) SettleMusic(wave);
   switch (wave) {
     case 6:
       Arena.WorldFrame = 2;
@@ -164,7 +144,7 @@ void FadeStep(int now) {
   Arena.WorldFadeOut -= 0.01f;
   Arena.WorldFadeIn = Arena.WorldFadeIn < 1 ? Arena.WorldFadeIn + 0.01f : 1.0f;
   int wave = Waves.Wave;
-  if (wave == 1 || wave == 6 || wave == 11 || wave == 16) MusicStep(wave);
+  if (OpensStageSet(wave)) MusicStep(wave);
   Waves.TransitionTime = now;
 }
 
@@ -281,13 +261,13 @@ void WaveStep() {
     transition = true;
   } else {
     Waves.Wave += 1;
-    transition = old == 1 || old == 2 || Waves.Wave == 6 || FadesIn(Waves.Wave);
+    transition = old == 1 || old == 2 || OpensStageSet(Waves.Wave) || OpensNextStage(Waves.Wave);
   }
 
   if (transition) {
     Waves.WaveTransition = 1;
     Waves.TransitionTime = now;
-    if (Waves.Wave == 1 || Waves.Wave == 6 || FadesIn(Waves.Wave)) {
+    if (OpensStageSet(Waves.Wave) || OpensNextStage(Waves.Wave)) {
       Arena.WorldFadeOut = 1;
       Arena.WorldFadeIn = 0;
     }
