@@ -1,6 +1,6 @@
-// The pterodactyl (and the gold one) that hunts players who take too long.
-// Its flight arrives with the egg waves; until then it draws its first frame
-// where it was made.
+// The pterodactyl (one in ten is gold) that hunts the player it was sent
+// after. It kills whoever it touches, except a player who meets it face to
+// face at the height of its head.
 #pragma once
 
 struct Obj;
