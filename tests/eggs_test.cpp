@@ -149,13 +149,18 @@ TEST_F(EggsTest, AMountFetchesItsHatchlingFromTheFarSideUnlessItIsCollectedFirst
     if (c.collect) {
       Touch(egg);
       Frames(1);
-      EXPECT_EQ(Objects.ObjList.Length(), 0) << "the mount goes with its hatchling";
+      EXPECT_EQ(CountObjects(Obj::kMount) + CountObjects(Obj::kEgg), 0)
+          << "the mount goes with its hatchling";
       ParkRider(0);
       continue;
     }
     for (int frame = 0; frame < 1200 && CountObjects(Obj::kMount) > 0; ++frame) Frames(1);
     ASSERT_EQ(CountObjects(Obj::kEnemyRider), 1) << "hatchling at " << c.x;
     EXPECT_EQ(CountObjects(Obj::kEgg), 0);
-    EXPECT_EQ(Objects.CurObj->C2, 1) << "a hunter, the hatchling's rank";
+    for (Obj& o : Objects.ObjList.Each()) {
+      if (o.ID == Obj::kEnemyRider) {
+        EXPECT_EQ(o.C2, 1) << "a hunter, the hatchling's rank";
+      }
+    }
   }
 }

@@ -86,13 +86,15 @@ TEST_F(SpawnTest, AnEggWaveLaysItsSevenEggsAtOnceAndNothingElse) {
   ASSERT_EQ(CountObjects(Obj::kEgg), 7);
   std::set<int> links;
   for (Obj& o : Objects.ObjList.Each()) {
+    if (o.ID != Obj::kEgg) continue;
     EXPECT_EQ(o.D, -1) << "laid, not rolling";
     EXPECT_EQ(o.HC2, 1) << "each hatches into a hunter";
     links.insert(o.HC);
   }
   EXPECT_EQ(links, (std::set<int>{1, 2, 3, 4, 5, 6, 7}));
   Frames(600);
-  EXPECT_EQ(Objects.ObjList.Length(), 7) << "nothing else comes";
+  // Embers rising out of the lava are looks, not arrivals.
+  EXPECT_EQ(Objects.ObjList.Length() - CountObjects(Obj::kEmber), 7) << "nothing else comes";
   EXPECT_EQ(Waves.EnemyC, 0);
 }
 

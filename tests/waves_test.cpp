@@ -187,7 +187,11 @@ TEST_F(WavesTest, AWholeCycleRunsThroughEveryStage) {
   std::vector<Seen> seen(21, Seen{-1, -1, -1});
   int frames = 0;
   while (Waves.WaveCycle == 0 && frames++ < 60 * 60 * 10) {
-    ClearObjects();  // every enemy gone at once
+    // Every enemy and hazard gone at once; the flames burning the bridges
+    // stay, as they end the wave 3 change.
+    for (Obj& o : Objects.ObjList.Each()) {
+      if (o.ID != Obj::kLavaFlame) RemoveObj(&o);
+    }
     Game.Lives[0] = 5;
     Frames(1);
     if (Waves.WaveTransition == 0 && Waves.Wave <= 20) {

@@ -1,12 +1,14 @@
-// The arena's hazards: lava embers, bridge flames, fire sparks, rolling
-// rocks, icicles and comets. Their own behaviour arrives with the hazard
-// waves; until then each kind draws its first frame where it was made and
-// the spawners make nothing.
+// The arena's hazards: lava embers rising out of the pools, the flames that
+// burn the bottom bridges in wave 3, fire sparks (lava stages), icicles (ice
+// stages), rolling rocks (water stages) and comets (space stages). Each is an
+// Obj that moves and draws itself in object pass 1; sparks, icicles, rocks and
+// comets kill the first rider they touch.
 #pragma once
 
 struct Obj;
 
-// Spawners, called by the ambient step in their waves.
+// Spawners, called once a frame by the ambient step in their waves; each
+// decides itself whether a hazard is due. The ember is looks only.
 void CreateLavaEmber();
 void SpawnSpark(int colourRow);
 void SpawnIcicle();
@@ -15,9 +17,9 @@ void SpawnComet();
 
 // At every wave change: fire sparks die out and icicles drop.
 void HazardsAtWaveChange();
-// When the lava has risen in wave 3, flames burn the two bottom bridges and
-// then end the wave's transition. Until the flames arrive the bridges go at
-// once: the stage without them, and the wave set up.
+// When the lava has risen in wave 3: two flames come in from the screen edges
+// burning the bottom bridges. The first to reach its place in a lava pool
+// ends the wave's transition (the stage without bridges, the wave set up).
 void CreateBridgeFlames();
 
 // The object pass 1 cases of the hazard kinds.
