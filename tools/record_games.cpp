@@ -2,7 +2,11 @@
 // and with a scripted player, and writes them into OUTDIR:
 //   one_player.vxr    a one-player game, paused once, played to game over
 //   two_players.vxr   a two-player game in which a player who is out comes back
+//   egg_wave.vxr, bridges_and_sparks.vxr, icicles.vxr, rocks.vxr, comets.vxr
+//                     a game moved on to the egg wave or to the waves of each
+//                     hazard (the lava rising and the bridges burning first)
 // Run it again whenever the game's rules change on purpose.
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -10,6 +14,7 @@
 #include "actors/object.h"
 #include "actors/player.h"
 #include "arena/state.h"
+#include "arena/waves.h"
 #include "common/clock.h"
 #include "common/flow.h"
 #include "common/game.h"
@@ -66,11 +71,65 @@ void Chase(int p, int frame, Keys& k) {
   if (frame % 6 == 2) Key(k.flap, false);
 }
 
+// Horizontal distance from `from` to `to` the short way round the wrap.
+float Towards(float from, float to) {
+  float d = to - from;
+  if (d > 294) d -= 588;
+  if (d < -294) d += 588;
+  return d;
+}
+
+int CountOf(int kind) {
+  int n = 0;
+  for (Obj& o : Objects.ObjList.Each()) n += o.ID == kind;
+  return n;
+}
+
+// Plays for keeps: collects eggs, comes down on riders from above, keeps
+// away from riders above it and from the pterodactyl.
+void Hunt(int p, int frame, Keys& k) {
+  float px = Rider.X[p], py = Rider.Y[p];
+  const Obj* target = nullptr;
+  float best = 1e9f, flee = 0;
+  for (Obj& o : Objects.ObjList.Each()) {
+    bool egg = o.ID == Obj::kEgg, rider = o.ID == Obj::kEnemyRider && o.A == 1;
+    float dx = Towards(px, o.X);
+    bool riderAbove = rider && o.Y < py + 2 && std::fabs(dx) < 70 && std::fabs(o.Y - py) < 60;
+    bool pterNear = o.ID == Obj::kPter && std::fabs(dx) < 160 && std::fabs(o.Y - py) < 70;
+    if (riderAbove || pterNear) flee += dx > 0 ? -1 : 1;
+    if (!egg && !rider) continue;
+    float d = std::fabs(dx) + std::fabs(o.Y - py) - (egg ? 100 : 0);
+    if (d < best) {
+      best = d;
+      target = &o;
+    }
+  }
+  float wantX = px, wantY = 80;
+  if (target) {
+    bool egg = target->ID == Obj::kEgg;
+    wantY = egg ? target->Y - 30 : target->Y - 44;
+    bool above = egg || py < target->Y - 12;
+    wantX = above ? target->X : px + (Towards(px, target->X) > 0 ? -100 : 100);
+  }
+  float dx = Towards(px, wantX);
+  bool right = dx > 8, left = dx < -8;
+  if (flee != 0) {
+    right = flee > 0;
+    left = flee < 0;
+    wantY = py - 60;
+  }
+  Hold(k, 0, left);
+  Hold(k, 1, right);
+  if (py > wantY && frame % 4 == 0) Key(k.flap, true);
+  if (frame % 4 == 1) Key(k.flap, false);
+}
+
 // Plays one session: `confirm` starts the game from the title, `play` gives
-// the input of each frame of the game; the session quits once the game has
-// ended and the title shows again.
+// the input of each frame of the game and says whether to play on; the
+// session quits once the game has ended and the title shows again, or when
+// `play` has had enough.
 bool Record(const std::string& path, uint32_t seed, int confirm,
-            const std::function<void(int)>& play) {
+            const std::function<bool(int, ReplayRecorder&)>& play) {
   plat::Options options;
   options.headless = true;
   options.seed = seed;
@@ -84,9 +143,12 @@ bool Record(const std::string& path, uint32_t seed, int confirm,
   for (bool going = true; going && frame < kMaxFrames; ++frame) {
     if (frame == 30) Key(confirm, true);
     if (frame == 32) Key(confirm, false);
-    if (Flow.InMenu == 0) {
+    if (Flow.InMenu == 0 && !ended) {
       started = true;
-      play(frame);
+      if (!play(frame, recorder)) {
+        ended = true;
+        quitAt = frame + 1;
+      }
     } else if (started && !ended) {
       ended = true;
       quitAt = frame + 30;
@@ -116,7 +178,7 @@ int main(int argc, char** argv) {
   bool one = false;
   for (uint32_t seed = 101; !one && seed < 151; ++seed) {
     Keys keys{plat::VK_SPACE, plat::VK_LEFT, plat::VK_RIGHT};
-    auto play = [&](int frame) {
+    auto play = [&](int frame, ReplayRecorder&) {
       if (frame == 400) {
         int now = plat::Millisecs();
         plat::ScheduleKey(now, plat::VK_RETURN, true);
@@ -129,6 +191,7 @@ int main(int argc, char** argv) {
       } else {
         Chase(0, frame, keys);
       }
+      return true;
     };
     one = Record(out + "/one_player.vxr", seed, plat::VK_SPACE, play) && Clock.PausedTotal >= 900;
   }
@@ -143,7 +206,7 @@ int main(int argc, char** argv) {
     Keys keys[2] = {{plat::VK_SPACE, plat::VK_LEFT, plat::VK_RIGHT}, {'F', 'A', 'D'}};
     const int start[2] = {plat::VK_RETURN, '2'};
     int returns = 0;
-    auto play = [&](int frame) {
+    auto play = [&](int frame, ReplayRecorder&) {
       Chase(0, frame, keys[0]);
       if (returns > 0) Chase(1, frame, keys[1]);
       for (int p = 0; p < 2; ++p) {
@@ -154,10 +217,48 @@ int main(int argc, char** argv) {
           ++returns;
         }
       }
+      return true;
     };
     two = Record(out + "/two_players.vxr", seed, 'F', play) && returns > 0;
   }
   if (!one) std::fprintf(stderr, "record_games: the one-player game did not end\n");
   if (!two) std::fprintf(stderr, "record_games: no two-player game with a return\n");
-  return one && two ? 0 : 1;
+
+  // A player who plays for keeps, moved on at once to a later wave, until
+  // what the wave is about has been seen for a while. The first seed that
+  // shows it is kept.
+  struct Scenario {
+    const char* file;
+    int wave;
+    int kind;   // the object the wave is about
+    int least;  // seen this many at once at least
+  };
+  const Scenario scenarios[] = {{"egg_wave.vxr", 5, Obj::kEgg, 7},
+                                {"bridges_and_sparks.vxr", 2, Obj::kFireSpark, 1},
+                                {"icicles.vxr", 8, Obj::kIcicle, 1},
+                                {"rocks.vxr", 13, Obj::kRock, 1},
+                                {"comets.vxr", 18, Obj::kComet, 1}};
+  bool all = true;
+  for (const Scenario& sc : scenarios) {
+    bool done = false;
+    for (uint32_t seed = 300; !done && seed < 340; ++seed) {
+      Keys keys{plat::VK_SPACE, plat::VK_LEFT, plat::VK_RIGHT};
+      int seenAt = -1, burning = 0;
+      auto play = [&](int frame, ReplayRecorder& recorder) {
+        if (seenAt == -1 && Waves.Wave == 1) {
+          recorder.Jump(sc.wave, 0);
+          seenAt = -2;
+        }
+        Hunt(0, frame, keys);
+        burning += Waves.WaveTransition == 2;
+        if (seenAt < 0 && CountOf(sc.kind) >= sc.least) seenAt = frame;
+        return seenAt < 0 ? frame < 60 * 240 : frame < seenAt + 60 * 12;
+      };
+      done = Record(out + "/" + sc.file, seed, plat::VK_SPACE, play) && seenAt >= 0 &&
+             (sc.wave != 2 || burning > 0);
+    }
+    if (!done) std::fprintf(stderr, "record_games: no game showed %s\n", sc.file);
+    all = all && done;
+  }
+  return one && two && all ? 0 : 1;
 }

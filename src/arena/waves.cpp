@@ -235,6 +235,34 @@ void NewGame(int twoPlayers) {
   WaveSetup(1);
 }
 
+void JumpToWave(int wave, int cycle) {
+  int now = GameClock();
+  wave = wave < 1 ? 1 : wave > 20 ? 20 : wave;
+  // The stage the wave is fought on: one on for every stage change before
+  // it, the bridges burning in wave 3 among them.
+  int stage = 0;
+  for (int w = 2; w <= wave; ++w) stage += OpensStageSet(w) || OpensNextStage(w) || w == 3;
+  ClearObjects();
+  Waves.Wave = wave;
+  Waves.WaveCycle = cycle < 0 ? 0 : cycle;
+  Waves.WaveTransition = 0;
+  Waves.WaveStartTime = now;
+  Arena.WorldFrame = stage;
+  Arena.LavaLevel = wave == 2 ? kLavaHigh : wave >= 3 && wave <= 5 ? kLavaHigher : kLavaAtRest;
+  Arena.WorldFadeOut = 0;
+  Arena.WorldFadeIn = 1;
+  int song = wave <= 5 ? 1 : wave <= 10 ? 2 : wave <= 15 ? 3 : 4;
+  if (Waves.CurrentSong != song) PlaySong(song);
+  plat::SetChannelVolume(MusicChannel, Settings.MusicVolume * 0.1f);
+  Waves.MusicFadeState = -1;
+  for (Star& star : StarField) star.init();
+  Hazards.LastIcicleSpot = -1;
+  Hazards.HazardTime = now;
+  Spawn.PterPresent = 0;
+  Spawn.PterTime = now;
+  WaveSetup(wave);
+}
+
 void WaveStep() {
   int now = GameClock();
   Waves.EnemiesLeft = 0;

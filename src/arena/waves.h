@@ -7,6 +7,10 @@
 // start positions with five lives each (ten in the hidden mode), the arena
 // at rest, wave 1 set up.
 void NewGame(int twoPlayers);
+// Moves the game in progress to the start of `wave` (1..20) of `cycle`, with
+// the arena as that wave has it: its stage, the lava, the song of its stage
+// set. Recorded scenarios use it to try the later waves.
+void JumpToWave(int wave, int cycle);
 // Once per playing frame: ends the wave when nothing is left alive (but not
 // in its first five seconds), moves to the next and runs its transition.
 void WaveStep();

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "arena/waves.h"
 #include "common/flow.h"
 #include "persist/settings.h"
 #include "platform/platform.h"
@@ -11,7 +12,8 @@ namespace {
 
 // Version 1: "VXRP", version, seed, the 48 settings bytes, the 14 bindings
 // (a length byte each), then records: 'T' a tick (time step, input), 'D' a
-// digest (frame, 8 bytes), 'E' the end (frames).
+// digest (frame, 8 bytes), 'J' a jump to a later wave (frame, wave, cycle),
+// 'E' the end (frames).
 constexpr char kMagic[4] = {'V', 'X', 'R', 'P'};
 constexpr uint32_t kVersion = 1;
 constexpr size_t kMaxFileBytes = 64u << 20;  // hours of play
@@ -98,6 +100,19 @@ class Reader {
     return true;
   }
 
+  // The next tick, passing over the records between ticks; false at the end.
+  bool NextTick(int& ms, plat::Tick& tick) {
+    uint8_t kind = 0;
+    uint64_t skip = 0;
+    while (Byte(kind)) {
+      if (kind == 'T') return Tick(ms, tick);
+      if (kind == 'D' && Varint(skip) && U64(skip)) continue;
+      if (kind == 'J' && Varint(skip) && Varint(skip) && Varint(skip)) continue;
+      return false;
+    }
+    return false;
+  }
+
   size_t At() const { return at_; }
   bool Done() const { return at_ >= bytes_.size(); }
   bool Failed() const { return failed_; }
@@ -151,6 +166,13 @@ void PutDigest(std::string& out, int frame, uint64_t digest) {
   for (int i = 0; i < 8; ++i) out += static_cast<char>((digest >> (8 * i)) & 0xff);
 }
 
+void PutJump(std::string& out, const ReplayJump& jump) {
+  out += 'J';
+  PutVarint(out, static_cast<uint64_t>(jump.frame));
+  PutVarint(out, static_cast<uint64_t>(jump.wave));
+  PutVarint(out, static_cast<uint64_t>(jump.cycle));
+}
+
 void PutEnd(std::string& out, int frames) {
   out += 'E';
   PutVarint(out, static_cast<uint64_t>(frames));
@@ -162,17 +184,8 @@ std::vector<plat::Tick> ReplayTicks(const Replay& replay) {
   std::vector<plat::Tick> ticks;
   Reader r(replay.bytes, replay.records);
   int ms = 0;
-  uint8_t kind = 0;
-  while (r.Byte(kind) && kind != 'E') {
-    uint64_t skip = 0;
-    if (kind == 'T') {
-      ticks.emplace_back();
-      r.Tick(ms, ticks.back());
-    } else {
-      r.Varint(skip);
-      r.U64(skip);
-    }
-  }
+  plat::Tick tick;
+  while (r.NextTick(ms, tick)) ticks.push_back(tick);
   return ticks;
 }
 
@@ -182,6 +195,7 @@ std::string EncodeReplay(const Replay& replay, const std::vector<plat::Tick>& ti
   int lastMs = 0;
   for (const plat::Tick& tick : ticks) PutTick(out, lastMs, tick);
   for (const auto& [frame, digest] : replay.digests) PutDigest(out, frame, digest);
+  for (const ReplayJump& jump : replay.jumps) PutJump(out, jump);
   PutEnd(out, replay.frames);
   return out;
 }
@@ -223,6 +237,14 @@ bool ParseReplay(const std::string& bytes, Replay& out, std::string& error) {
         lastDigest = static_cast<int>(frame);
         out.digests.emplace_back(lastDigest, digest);
       }
+    } else if (kind == 'J') {
+      uint64_t frame = 0, wave = 0, cycle = 0;
+      if (r.Varint(frame) && r.Varint(wave) && r.Varint(cycle)) {
+        bool inOrder = out.jumps.empty() || static_cast<int64_t>(frame) >= out.jumps.back().frame;
+        if (!inOrder || frame > 1u << 30 || wave < 1 || wave > 20 || cycle > 1000) break;
+        out.jumps.push_back(
+            {static_cast<int>(frame), static_cast<int>(wave), static_cast<int>(cycle)});
+      }
     } else if (kind == 'E') {
       uint64_t frames = 0;
       ended = r.Varint(frames) && frames < 1u << 30;
@@ -258,6 +280,11 @@ void ReplayRecorder::Start() {
   frames_ = 0;
   lastMs_ = 0;
   plat::RecordTicks([this](const plat::Tick& tick) { PutTick(body_, lastMs_, tick); });
+}
+
+void ReplayRecorder::Jump(int wave, int cycle) {
+  JumpToWave(wave, cycle);
+  PutJump(body_, {frames_, wave, cycle});
 }
 
 void ReplayRecorder::FrameDone() {
@@ -312,19 +339,11 @@ Playback PlayBack(const std::string& path, bool verify) {
   if (!plat::Init(options)) plat::Fatal("cannot start SDL");
   Reader ticks(replay.bytes, replay.records);
   int ms = 0;
-  plat::PlayTicks([&](plat::Tick& tick) {
-    uint8_t kind = 0;
-    while (ticks.Byte(kind)) {
-      if (kind == 'T') return ticks.Tick(ms, tick);
-      uint64_t skip = 0;
-      if (kind == 'E' || !ticks.Varint(skip) || !ticks.U64(skip)) return false;
-    }
-    return false;
-  });
+  plat::PlayTicks([&](plat::Tick& tick) { return ticks.NextTick(ms, tick); });
   Startup(&replay.start);
   if (verify) plat::SkipDrawing(true);  // no rule reads the screen
 
-  size_t next = 0;
+  size_t next = 0, nextJump = 0;
   bool going = true;
   while (going) {
     int inMenu = Flow.InMenu;
@@ -337,6 +356,10 @@ Playback PlayBack(const std::string& path, bool verify) {
         break;
       }
       ++next;
+    }
+    for (; nextJump < replay.jumps.size() && replay.jumps[nextJump].frame == result.frames;
+         ++nextJump) {
+      JumpToWave(replay.jumps[nextJump].wave, replay.jumps[nextJump].cycle);
     }
     if (going && plat::TicksRanOut()) break;
   }

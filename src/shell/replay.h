@@ -13,12 +13,18 @@
 #include "platform/ticks.h"
 #include "shell/shell.h"
 
+// A recorded scenario's move of its game to a later wave, after a frame.
+struct ReplayJump {
+  int frame, wave, cycle;
+};
+
 // A recording, read and checked.
 struct Replay {
   SessionStart start;
   std::string bytes;                              // the whole file
   size_t records = 0;                             // where the ticks and digests begin
   std::vector<std::pair<int, uint64_t>> digests;  // frame and digest, in order
+  std::vector<ReplayJump> jumps;                  // in frame order
   int frames = 0;                                 // frames the session ran
 };
 
@@ -37,6 +43,9 @@ class ReplayRecorder {
  public:
   void Start();
   void FrameDone();
+  // Moves the game to a later wave now, and keeps the move: recorded
+  // scenarios try the later waves this way.
+  void Jump(int wave, int cycle);
   // The recording as a file's bytes.
   std::string Encode() const;
   // Writes it through a temporary file; false when the disk refused.
