@@ -164,3 +164,26 @@ TEST_F(EggsTest, AMountFetchesItsHatchlingFromTheFarSideUnlessItIsCollectedFirst
     }
   }
 }
+
+// A hatchling gone before its mount comes, or two hatchlings sharing a link
+// number: every mount still ends as a rider and nothing is left waiting.
+TEST_F(EggsTest, MountsEndAsRidersWhenHatchlingsVanishOrShareALink) {
+  for (bool shared : {false, true}) {
+    ClearObjects();
+    Obj* first = Laid(400, 224 - 14);
+    first->C2 = 0;
+    Obj* second = nullptr;
+    if (shared) {
+      second = Laid(kLedgeX, kLedgeY);
+      second->C2 = 0;
+    }
+    while (first->A != 2 || (second && second->A != 2)) Frames(1);
+    int mounts = CountObjects(Obj::kMount);
+    ASSERT_EQ(mounts, shared ? 2 : 1);
+    if (!shared) RemoveObj(first);
+    for (int frame = 0; frame < 1200 && CountObjects(Obj::kMount) > 0; ++frame) Frames(1);
+    EXPECT_EQ(CountObjects(Obj::kMount), 0) << "shared " << shared;
+    EXPECT_EQ(CountObjects(Obj::kEgg), 0) << "shared " << shared;
+    EXPECT_EQ(CountObjects(Obj::kEnemyRider), mounts) << "shared " << shared;
+  }
+}

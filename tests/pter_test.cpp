@@ -120,3 +120,16 @@ TEST_F(PterTest, APlayerOnThePadIsUnharmedAndThePterodactylGoes) {
   EXPECT_EQ(Game.Lives[0], 3);
   EXPECT_EQ(Spawn.RespawnState[0], 3);
 }
+
+// Hunting a player who is out (far off the screen) it still flies about,
+// and once the last enemy is gone it leaves the arena and the wave can end.
+TEST_F(PterTest, OneHuntingAPlayerWhoIsOutStillLeaves) {
+  ParkRider(0);
+  Game.PlayerOut[0] = 1;
+  Obj* pter = Obj::Create(kPterX, kPterY, 1, Obj::kPter, 0, 0);
+  Objects.ObjList.Append(pter);
+  Spawn.PterPresent = 1;
+  int frames = 0;
+  while (CountObjects(Obj::kPter) > 0 && frames++ < 600) Frames(1);
+  EXPECT_EQ(CountObjects(Obj::kPter), 0) << "gone after " << frames << " frames";
+}
