@@ -46,7 +46,8 @@ bool MovingRight(const Obj& o) {
   return o.D == 1;
 }
 
-float At(float v) {
+// Where a picture is drawn and tested: whole pixels.
+float Whole(float v) {
   return static_cast<float>(Trunc(v));
 }
 
@@ -61,8 +62,8 @@ bool KillsRider(const plat::Image* image, float x, float y, int frame) {
   PlayScale();
   int players = Game.TwoPlayers == 1 ? 2 : 1;
   for (int p = 0; p < players; ++p) {
-    if (collide::ImagesTouch(RiderImages[p].get(), At(Rider.X[p]), At(Rider.Y[p]), Rider.F[p],
-                             image, At(x), At(y), frame)) {
+    if (collide::ImagesTouch(RiderImages[p].get(), Whole(Rider.X[p]), Whole(Rider.Y[p]), Rider.F[p],
+                             image, Whole(x), Whole(y), frame)) {
       KillPlayer(p, 0);
       return true;
     }
@@ -235,7 +236,7 @@ void RenderEmber(Obj& o) {
     plat::SetAlpha(o.Alp);
     PlayScale();
     plat::SetColor(240, 188, 60);
-    plat::DrawRect(At(o.X), At(o.Y), 2, 2);
+    plat::DrawRect(Whole(o.X), Whole(o.Y), 2, 2);
     plat::SetColor(255, 255, 255);
     plat::SetAlpha(1);
     if (o.Y > surface) {
@@ -257,7 +258,7 @@ void RenderEmber(Obj& o) {
   plat::SetScale(0.6f, 0.6f);
   plat::SetColor(255, 255, 255);
   plat::SetRotation(o.R);
-  plat::DrawImage(ParticleImage.get(), At(o.X + 2.5f), At(o.Y + 2));
+  plat::DrawImage(ParticleImage.get(), Whole(o.X + 2.5f), Whole(o.Y + 2));
   plat::SetRotation(0);
   PlayScale();
   plat::SetBlend(plat::ALPHABLEND);
@@ -271,11 +272,11 @@ void RenderEmber(Obj& o) {
     // Back into the lava with a splash of sparks.
     int sparks = plat::CosmeticRand(3, 5);
     for (int i = 0; i < sparks; ++i) {
-      EmitParticle(At(o.X + 2), At(o.Y - 2), 2, Part::kSpark, 0);
+      EmitParticle(Whole(o.X + 2), Whole(o.Y - 2), 2, Part::kSpark, 0);
     }
     RemoveObj(&o);
   } else if (plat::CosmeticRand(1, 2) == 1) {
-    EmitParticle(At(o.X + 1.5f), At(o.Y + 1), 0, Part::kEmber, 0);
+    EmitParticle(Whole(o.X + 1.5f), Whole(o.Y + 1), 0, Part::kEmber, 0);
   }
 }
 
@@ -286,7 +287,7 @@ void RenderLavaFlame(Obj& o) {
   plat::SetBlend(plat::LIGHTBLEND);
   plat::SetAlpha(o.A == 2 ? o.Alp : 0.95f);
   plat::SetColor(255, 255, 255);
-  plat::DrawImage(FlameImage.get(), At(o.X), SurfaceY() - 32, o.F);
+  plat::DrawImage(FlameImage.get(), Whole(o.X), SurfaceY() - 32, o.F);
   plat::SetBlend(plat::ALPHABLEND);
   plat::SetAlpha(1);
 
@@ -318,7 +319,7 @@ void RenderFireSpark(Obj& o) {
   plat::SetAlpha(0.95f);
   plat::SetColor(255, 255, 255);
   PlayScale();
-  plat::DrawImage(SparkImage.get(), At(o.X), At(o.Y), o.F + 9 * o.HC);
+  plat::DrawImage(SparkImage.get(), Whole(o.X), Whole(o.Y), o.F + 9 * o.HC);
   plat::SetBlend(plat::ALPHABLEND);
   plat::SetAlpha(1);
 
@@ -371,8 +372,8 @@ void RenderFireSpark(Obj& o) {
       float x = o.X, y = o.Y;
       o.Y += o.YI;
       o.X += right ? 2 : -2;
-      EmitParticle(At(o.X + (right ? 0 : 17)),
-                   At(o.Y + static_cast<float>(plat::CosmeticRand(0, 15))), 0, Part::kEmber,
+      EmitParticle(Whole(o.X + (right ? 0 : 17)),
+                   Whole(o.Y + static_cast<float>(plat::CosmeticRand(0, 15))), 0, Part::kEmber,
                    o.HC + 1);
       // Every colour row has the first row's shape.
       if (o.A != 2 && KillsRider(SparkImage.get(), x, y, o.F)) o.A = 2;
@@ -408,7 +409,7 @@ void RenderRock(Obj& o) {
   o.X += right ? 2 : -2;
   PlayScale();
   // Only a falling rock bounces off a ledge, and the arena shakes with it.
-  if (PlatformHit(At(o.X + 5 * ScaleX), At(o.Y + 16 * ScaleY), 6, 1) && o.YI > 0) {
+  if (PlatformHit(Whole(o.X + 5 * ScaleX), Whole(o.Y + 16 * ScaleY), 6, 1) && o.YI > 0) {
     o.YI = -2;
     PlaySfx(SndBounce);
     StartShake();
@@ -427,12 +428,12 @@ void RenderIcicle(Obj& o) {
   plat::SetAlpha(0.85f);
   plat::SetColor(255, 255, 255);
   PlayScale();
-  float x = At(o.X);
+  float x = Whole(o.X);
   // It trembles in its last half second.
   if (o.A == 1 && Since(now, o.T) >= int64_t{o.C2} - 500) {
     x += static_cast<float>(plat::CosmeticRand(-1, 1));
   }
-  plat::DrawImage(IcicleImage.get(), x, At(o.Y), o.F);
+  plat::DrawImage(IcicleImage.get(), x, Whole(o.Y), o.F);
   plat::SetBlend(plat::ALPHABLEND);
   plat::SetAlpha(1);
 
@@ -457,7 +458,7 @@ void RenderIcicle(Obj& o) {
         break;
       }
       for (int i = 0; i < 15; ++i) {
-        EmitParticle(At(o.X) + 8, At(o.Y) + 22, 4, Part::kSpark, 0);
+        EmitParticle(Whole(o.X) + 8, Whole(o.Y) + 22, 4, Part::kSpark, 0);
       }
       PlaySfx(SndIce);
       RemoveObj(&o);
@@ -474,7 +475,7 @@ void RenderComet(Obj& o) {
   plat::SetAlpha(0.95f);
   plat::SetColor(255, 255, 255);
   PlayScale();
-  plat::DrawImage(CometImage.get(), At(o.X), At(o.Y), o.F);
+  plat::DrawImage(CometImage.get(), Whole(o.X), Whole(o.Y), o.F);
   plat::SetBlend(plat::ALPHABLEND);
   plat::SetAlpha(1);
 
@@ -488,7 +489,7 @@ void RenderComet(Obj& o) {
   }
   for (int i = 0; i < 2; ++i) {
     int dx = right ? plat::CosmeticRand(18, 23) : plat::CosmeticRand(11, 16);
-    EmitParticle(At(o.X) + static_cast<float>(dx), At(o.Y) + 20, 0, Part::kEmber, 1);
+    EmitParticle(Whole(o.X) + static_cast<float>(dx), Whole(o.Y) + 20, 0, Part::kEmber, 1);
   }
   if (right ? !(o.X < 588) : !(o.X > -37)) {
     RemoveObj(&o);
@@ -498,10 +499,10 @@ void RenderComet(Obj& o) {
   o.X += right ? 3 : -3;
   // A ledge takes it before any rider can.
   PlayScale();
-  if (collide::ImagesTouch(CometImage.get(), At(o.X), At(o.Y), o.F, WorldImage.get(), 0, 0,
+  if (collide::ImagesTouch(CometImage.get(), Whole(o.X), Whole(o.Y), o.F, WorldImage.get(), 0, 0,
                            Arena.WorldFrame)) {
     for (int i = 0; i < 30; ++i) {
-      EmitParticle(At(o.X) + (right ? 25 : 9), At(o.Y) + 20, 5, Part::kSpark, 0);
+      EmitParticle(Whole(o.X) + (right ? 25 : 9), Whole(o.Y) + 20, 5, Part::kSpark, 0);
     }
     StartShake();
     PlaySfx(SndCrash);
