@@ -2,24 +2,17 @@
 // players within reach, and a crowded arena frame (twelve riders, two
 // players, three hundred particles) with and without drawing.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include "actors/object.h"
 #include "actors/player.h"
 #include "arena/state.h"
 #include "common/flow.h"
 #include "common/game.h"
+#include "game_folder.h"
 #include "platform/gfx.h"
 #include "shell/headless.h"
 
 namespace {
-
-// These frames write no files, so the build's game folder will do.
-bool EnterGameFolder(benchmark::State& state) {
-  if (chdir(VEXLAN_GAME_DIR) == 0) return true;
-  state.SkipWithError("no game folder");
-  return false;
-}
 
 // A hunter flying right in open sky; player 2 touches its right edge with
 // the parry latched (so every box is tested and the contact goes on), player

@@ -1,24 +1,17 @@
 // Whole headless frames: the work the game does each frame, drawing included
 // (our software rasteriser stands in for the GPU, so this is an upper bound).
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include "arena/state.h"
 #include "common/clock.h"
 #include "common/flow.h"
 #include "common/sound.h"
 #include "common/units.h"
+#include "game_folder.h"
 #include "persist/settings.h"
 #include "shell/headless.h"
 
 namespace {
-
-// These frames write no files, so the build's game folder will do.
-bool EnterGameFolder(benchmark::State& state) {
-  if (chdir(VEXLAN_GAME_DIR) == 0) return true;
-  state.SkipWithError("no game folder");
-  return false;
-}
 
 void BM_TitleFrame(benchmark::State& state) {
   if (!EnterGameFolder(state)) return;

@@ -2,7 +2,6 @@
 // game frames a second of wall time, with and without drawing; and the
 // heaviest frame the game has, late in the fourth cycle.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <utility>
 
@@ -11,18 +10,12 @@
 #include "arena/waves.h"
 #include "common/flow.h"
 #include "common/game.h"
+#include "game_folder.h"
 #include "platform/platform.h"
 #include "present/particles.h"
 #include "shell/headless.h"
 
 namespace {
-
-// These frames write no files, so the build's game folder will do.
-bool EnterGameFolder(benchmark::State& state) {
-  if (chdir(VEXLAN_GAME_DIR) == 0) return true;
-  state.SkipWithError("no game folder");
-  return false;
-}
 
 // A scripted player: flaps and steers in a rhythm, never runs out of lives,
 // unseats a rider every four seconds, and collects every egg and fells every

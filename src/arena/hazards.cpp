@@ -25,21 +25,16 @@ namespace {
 // A rider at or right of this x is met by sparks and rocks from the left.
 constexpr int kMiddle = 294 - static_cast<int>(8 * ScaleX);  // 276
 
-// Milliseconds from `then` to `now`, right across a wrap of the clock.
-int Since(int now, int then) {
-  return static_cast<int32_t>(static_cast<uint32_t>(now) - static_cast<uint32_t>(then));
-}
-
 // An object's own timer: true (and restarted) every `ms` (T + ms - 1 < now).
 bool Every(Obj& o, int ms, int now) {
-  if (Since(now, o.T) < ms) return false;
+  if (MsSince(now, o.T) < ms) return false;
   o.T = now;
   return true;
 }
 
 // Milliseconds since the last hazard spawn.
 int SinceHazard(int now) {
-  return Since(now, Hazards.HazardTime);
+  return MsSince(now, Hazards.HazardTime);
 }
 
 bool MovingRight(const Obj& o) {
@@ -430,7 +425,7 @@ void RenderIcicle(Obj& o) {
   PlayScale();
   float x = Whole(o.X);
   // It trembles in its last half second.
-  if (o.A == 1 && Since(now, o.T) >= int64_t{o.C2} - 500) {
+  if (o.A == 1 && MsSince(now, o.T) >= int64_t{o.C2} - 500) {
     x += static_cast<float>(plat::CosmeticRand(-1, 1));
   }
   plat::DrawImage(IcicleImage.get(), x, Whole(o.Y), o.F);
@@ -449,7 +444,7 @@ void RenderIcicle(Obj& o) {
       break;
     case 1:
       KillsRider(IcicleImage.get(), o.X, o.Y, o.F);
-      if (Since(now, o.T) >= o.C2) o.A = 2;
+      if (MsSince(now, o.T) >= o.C2) o.A = 2;
       break;
     case 2: {
       KillsRider(IcicleImage.get(), o.X, o.Y, o.F);

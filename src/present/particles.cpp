@@ -1,7 +1,6 @@
 #include "present/particles.h"
 
 #include <cmath>
-#include <cstdint>
 
 #include "arena/graphics.h"
 #include "arena/stage.h"
@@ -21,11 +20,6 @@ using plat::CosmeticRand;
 using plat::CosmeticRnd;
 
 constexpr double kDegToRad = 3.14159265358979323846 / 180.0;
-
-// Milliseconds from `then` to `now`, correct across a wrap of the clock.
-int Since(int now, int then) {
-  return static_cast<int32_t>(static_cast<uint32_t>(now) - static_cast<uint32_t>(then));
-}
 
 // The spark tint of each stage set: lava, ice, water, space.
 int StageTint() {
@@ -236,7 +230,7 @@ void RenderBurst(Part& p) {
   const plat::Image* image = p.S2 != 0 ? Burst2Image.get() : BurstImage.get();
   plat::DrawImage(image, static_cast<float>(Trunc(p.X)), static_cast<float>(Trunc(p.Y)), p.F);
   int now = GameClock();
-  if (Since(now, p.T) > 59) {
+  if (MsSince(now, p.T) > 59) {
     if (p.F >= 2) {
       RemovePart(&p);
     } else {
