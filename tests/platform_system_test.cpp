@@ -2,11 +2,13 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <set>
 
 #include "platform/platform.h"
@@ -140,6 +142,45 @@ TEST_F(Files, FailedAtomicWriteKeepsTheOldFileAndNoTemporary) {
   ASSERT_TRUE(plat::ReadFile(path, bytes));
   EXPECT_EQ(bytes, "intact");
   EXPECT_EQ(plat::ListFolder(dir_), (std::vector<std::string>{"sub", "vexlan.cfg"}));
+}
+
+TEST_F(Files, ReadFileHeadGivesAtMostTheFirstBytes) {
+  std::string ten = "0123456789";
+  ASSERT_TRUE(plat::WriteFileAtomic(Path("table"), ten));
+  ASSERT_TRUE(plat::WriteFileAtomic(Path("empty"), ""));
+  struct Case {
+    const char* file;
+    size_t count;
+    bool read;
+    std::string bytes;
+  } cases[] = {
+      {"table", 4, true, "0123"}, {"table", 10, true, ten}, {"table", 100000, true, ten},
+      {"table", 0, true, ""},     {"empty", 10, true, ""},  {"missing", 10, false, ""},
+      {"", 10, false, ""},
+  };
+  for (const Case& c : cases) {
+    std::string bytes = "stale";
+    EXPECT_EQ(plat::ReadFileHead(Path(c.file), bytes, c.count), c.read) << c.file << c.count;
+    EXPECT_EQ(bytes, c.bytes) << c.file << " " << c.count;
+  }
+  std::string bytes = "stale";
+  EXPECT_FALSE(plat::ReadFileHead(dir_, bytes, 10));  // a folder
+  EXPECT_EQ(bytes, "");
+}
+
+TEST_F(Files, UnfinishedWritesOfOneFileAreRemovedAndNothingElse) {
+  const char* left[] = {".scores.dat.a1B2c3", "scores.dat.tmp12345"};
+  const char* kept[] = {"scores.dat",        "scores.dat.next",     ".scores.dat.toolong7",
+                        ".scores.dat.abc",   "scores.dat.tmp12x45", "scores.dat.tmp",
+                        ".other.dat.a1B2c3", "other.dat.tmp12345"};
+  for (const char* name : left) ASSERT_TRUE(plat::WriteFileAtomic(Path(name), "x"));
+  for (const char* name : kept) ASSERT_TRUE(plat::WriteFileAtomic(Path(name), "x"));
+  plat::RemoveUnfinishedWrites(Path("scores.dat"));
+  std::vector<std::string> want(std::begin(kept), std::end(kept));
+  std::sort(want.begin(), want.end());
+  EXPECT_EQ(plat::ListFolder(dir_), want);
+  EXPECT_TRUE(plat::SyncFolder(dir_));
+  EXPECT_FALSE(plat::SyncFolder(Path("missing")));
 }
 
 TEST_F(Files, ReadLinesSplitsAtLineFeedsAndDropsCarriageReturns) {

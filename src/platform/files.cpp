@@ -62,6 +62,23 @@ bool ReadFile(const std::string& path, std::string& bytes, size_t maxBytes) {
   return ok;
 }
 
+bool ReadFileHead(const std::string& path, std::string& bytes, size_t count) {
+  bytes.clear();
+  if (GetPathType(path) != PathType::File) return false;
+  FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return false;
+  char buf[4096];
+  size_t n;
+  while (bytes.size() < count &&
+         (n = std::fread(buf, 1, std::min(sizeof buf, count - bytes.size()), f)) > 0) {
+    bytes.append(buf, n);
+  }
+  bool ok = !std::ferror(f);
+  std::fclose(f);
+  if (!ok) bytes.clear();
+  return ok;
+}
+
 bool WriteFileAtomic(const std::string& path, const std::string& bytes) {
   if (path.empty() || GetPathType(path) == PathType::Folder) return false;
   size_t slash = path.rfind('/');
@@ -81,12 +98,7 @@ bool WriteFileAtomic(const std::string& path, const std::string& bytes) {
     unlink(temp.c_str());
     return false;
   }
-  // Make the rename itself durable.
-  int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
-  if (dir >= 0) {
-    fsync(dir);
-    close(dir);
-  }
+  SyncFolder(folder);  // the rename itself reaches the disk
   return true;
 }
 
@@ -114,6 +126,36 @@ bool DeleteFile(const std::string& path) {
 
 bool RenameFile(const std::string& from, const std::string& to) {
   return std::rename(from.c_str(), to.c_str()) == 0;
+}
+
+bool SyncFolder(const std::string& folder) {
+  int dir = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);
+  if (dir < 0) return false;
+  bool ok = fsync(dir) == 0;
+  close(dir);
+  return ok;
+}
+
+void RemoveUnfinishedWrites(const std::string& path) {
+  size_t slash = path.rfind('/');
+  std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+  std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  if (name.empty()) return;
+  // The temporaries' names as the two writers make them: "." + name + "." and
+  // six characters (WriteFileAtomic), name + ".tmp" + a process id (SavePixmap).
+  std::string atomic = "." + name + ".";
+  std::string pixmap = name + ".tmp";
+  auto startsWith = [](const std::string& s, const std::string& prefix) {
+    return s.compare(0, prefix.size(), prefix) == 0;
+  };
+  for (const std::string& entry : ListFolder(folder.empty() ? "." : folder)) {
+    bool ours = entry.size() == atomic.size() + 6 && startsWith(entry, atomic);
+    if (!ours && entry.size() > pixmap.size() && startsWith(entry, pixmap)) {
+      ours = std::all_of(entry.begin() + static_cast<long>(pixmap.size()), entry.end(),
+                         [](char c) { return c >= '0' && c <= '9'; });
+    }
+    if (ours) DeleteFile(folder + entry);
+  }
 }
 
 bool EnterProgramFolder() {

@@ -347,6 +347,30 @@ void DrawImage(const Image* image, float x, float y, int frame) {
   gfx::DrawQuad(image, frame, c, 0, 0, 1, 1);
 }
 
+void DrawPixmap(const Pixmap& pixmap, int x, int y) {
+  if (pixmap.width <= 0 || pixmap.height <= 0) return;
+  // One image carries every pixel store drawn; its texture follows the
+  // pixels each time, since a preview changes from frame to frame.
+  // Kept for the whole run (never destroyed after the renderer has gone).
+  static Image* const carrier = new Image();
+  carrier->width = pixmap.width;
+  carrier->height = pixmap.height;
+  carrier->frames.resize(1);
+  carrier->frames[0] = pixmap;
+  gfx::MarkDirty(*carrier, 0);
+  DrawState saved = state;
+  state.r = state.g = state.b = 255;
+  state.alpha = 1;
+  state.blend = ALPHABLEND;
+  state.sx = state.sy = 1;
+  state.rotation = 0;
+  state.ox = state.oy = 0;
+  UpdateTransform();
+  DrawImage(carrier, static_cast<float>(x), static_cast<float>(y), 0);
+  state = saved;
+  UpdateTransform();
+}
+
 void DrawImageRect(const Image* image, float x, float y, float sx, float sy, float sw, float sh,
                    int frame) {
   if (!image || frame < 0 || frame >= image->FrameCount()) return;

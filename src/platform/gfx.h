@@ -97,6 +97,9 @@ struct Pixmap {
 bool LoadPixmap(const std::string& path, Pixmap& out);
 // Saves as PNG with zlib compression level 0..9, through a temporary file.
 bool SavePixmap(const Pixmap& pixmap, const std::string& path, int level);
+// Draws a pixel store unscaled with its top-left at screen pixel (x, y):
+// origin, scale, rotation and colour do not apply; its alpha blends.
+void DrawPixmap(const Pixmap& pixmap, int x, int y);
 
 // ---- Images ------------------------------------------------------------------------
 enum ImageFlags { MASKED = 1, FILTERED = 2 };

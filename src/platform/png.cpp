@@ -175,7 +175,8 @@ bool SavePixmap(const Pixmap& pixmap, const std::string& path, int level) {
   if (level < 0) level = 0;
   if (level > 9) level = 9;
   // A temporary file beside the target, renamed over it only once complete,
-  // so a crash or a full disk never leaves a half-written picture.
+  // so a crash or a full disk never leaves a half-written picture
+  // (RemoveUnfinishedWrites knows this name).
   std::string temp = path + ".tmp" + std::to_string(getpid());
   bool ok = false;
   {

@@ -38,6 +38,9 @@ PathType GetPathType(const std::string& path);
 // Whole file as bytes; false when it cannot be read or holds more than
 // `maxBytes`.
 bool ReadFile(const std::string& path, std::string& bytes, size_t maxBytes = SIZE_MAX);
+// The first `count` bytes of a file (all of it when shorter); false when it
+// cannot be read.
+bool ReadFileHead(const std::string& path, std::string& bytes, size_t count);
 // Writes to a temporary file in the same folder, flushes it to disk and renames
 // it over `path`, so a crash never leaves a half-written file.
 bool WriteFileAtomic(const std::string& path, const std::string& bytes);
@@ -45,6 +48,12 @@ bool WriteFileAtomic(const std::string& path, const std::string& bytes);
 bool ReadLines(const std::string& path, std::vector<std::string>& lines);
 bool DeleteFile(const std::string& path);
 bool RenameFile(const std::string& from, const std::string& to);
+// Makes the deletions and renames done in a folder so far survive a power
+// loss.
+bool SyncFolder(const std::string& folder);
+// Deletes the temporary files that WriteFileAtomic or SavePixmap left beside
+// `path` when the program died in the middle of writing it.
+void RemoveUnfinishedWrites(const std::string& path);
 bool MakeFolder(const std::string& path);
 // Makes the folder holding the running program the working folder: the game
 // reads its assets and writes its files beside itself wherever it is started.
