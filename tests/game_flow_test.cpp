@@ -34,17 +34,19 @@ class GameFlowTest : public ArenaFixture {
   }
 };
 
-TEST_F(GameFlowTest, TheTitleStartsAOneOrTwoPlayerGameByWhoseControlsConfirm) {
+TEST_F(GameFlowTest, TheTitlesMenuStartsAOneOrTwoPlayerGameForEitherPlayersConfirm) {
   struct Case {
-    int key, two;
+    int key, item;
   };
   for (const Case& c :
-       {Case{plat::VK_SPACE, 0}, Case{kStart1, 0}, Case{kFlap2, 1}, Case{kStart2, 1}}) {
+       {Case{plat::VK_SPACE, 0}, Case{kStart1, 1}, Case{kFlap2, 0}, Case{kStart2, 1}}) {
     Flow.InMenu = 1;
-    Game.TwoPlayers = 1 - c.two;
+    Flow.MenuScreen = 0;
+    Flow.MenuCursor = c.item;
+    Game.TwoPlayers = 1 - c.item;
     Press({c.key});
     EXPECT_EQ(Flow.InMenu, 0) << "key " << c.key;
-    EXPECT_EQ(Game.TwoPlayers, c.two) << "key " << c.key;
+    EXPECT_EQ(Game.TwoPlayers, c.item) << "key " << c.key;
     EXPECT_EQ(Waves.Wave, 1);
     EXPECT_EQ(Game.PlayersEntered, 0);
   }

@@ -3,8 +3,9 @@
 # window with its caption; a one-player game starts from the title, plays,
 # pauses and resumes under xdotool's keys; Escape quits and leaves a complete
 # settings file; the session, recorded in the window, plays back headless
-# exactly as it went; and a whole recorded game (paused once, lost to the
-# riders) plays back in the window to its game over.
+# exactly as it went; options and rider colours changed in the menus are
+# kept by the next start; and a whole recorded game (paused once, lost to the
+# riders, a name entered into the score table) plays back in the window.
 set -euo pipefail
 game_dir=$1
 replays=$(cd "$2" && pwd)
@@ -42,7 +43,37 @@ geometry=$(xdotool getwindowgeometry "$wid" | sed -n 's/.*Geometry: //p')
 
 shot() { xwd -silent -id "$wid" -out "$work/$1.xwd"; }
 same() { cmp -s "$work/$1.xwd" "$work/$2.xwd"; }
-key() { xdotool key --window "$wid" "$@"; }
+# Keys a frame or more apart: two presses of one key within a frame count as none.
+key() { xdotool key --window "$wid" --delay 120 "$@"; }
+keep() { [ -n "$shots_dir" ] && mkdir -p "$shots_dir" && cp "$work/$1.xwd" "$shots_dir/" || true; }
+# Takes shot $1 until it differs from shot $2 (or, with "same", equals it).
+until_shot() {
+  local name=$1 other=$2 want=${3:-differs}
+  for _ in $(seq 100); do
+    shot "$name"
+    if same "$name" "$other"; then [ "$want" = same ] && return 0; else [ "$want" = differs ] && return 0; fi
+    sleep 0.1
+  done
+  fail "shot $name never $want from $other"
+}
+start_game() {
+  "$work/vexlan" "$@" 2>>"$work/stderr.txt" &
+  game_pid=$!
+  wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^Vexlan v1\.2$' | head -n 1)
+  [ -n "$wid" ] || fail "no window captioned 'Vexlan v1.2'"
+  xdotool windowfocus --sync "$wid" || true
+}
+quit_game() {
+  xdotool keydown Escape
+  sleep 0.3
+  xdotool keyup Escape
+  for _ in $(seq 100); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
+  if kill -0 "$game_pid" 2>/dev/null; then fail "the game did not quit on Escape"; fi
+  local status=0
+  wait "$game_pid" || status=$?
+  game_pid=""
+  [ "$status" -eq 0 ] || fail "the game exited with $status"
+}
 
 sleep 1  # the title screen
 shot title
@@ -65,16 +96,7 @@ sleep 1
 shot resumed
 same paused2 resumed && fail "the game did not resume"
 
-xdotool keydown Escape
-sleep 0.3
-xdotool keyup Escape
-
-for _ in $(seq 100); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
-if kill -0 "$game_pid" 2>/dev/null; then fail "the game did not quit on Escape"; fi
-status=0
-wait "$game_pid" || status=$?
-game_pid=""
-[ "$status" -eq 0 ] || fail "the game exited with $status"
+quit_game
 size=$(stat -c %s "$work/vexlan.cfg" 2>/dev/null || echo 0)
 [ "$size" -eq 48 ] || fail "vexlan.cfg is $size bytes, not 48"
 
@@ -84,13 +106,63 @@ case "$replay" in
   *) fail "the session recorded in the window: $replay" ;;
 esac
 
-# A whole game in the window: the recorded one-player game, played back.
-whole=$(timeout 180 "$work/vexlan" --replay "$replays/one_player.vxr" 2>>"$work/stderr.txt") ||
-  fail "the recorded game in the window: $whole"
+# The options: the sound one step up, the CRT overlay one step up; then
+# player 1's rider colours: a colour for each of the three parts, saved.
+cp "$work/gfx/rider1.png" "$work/rider1_before.png"
+start_game
+until_shot menu title same
+keep menu
+key Down Down Down Down Return
+until_shot options menu
+key Return Down Down Down Down Return
+until_shot options_changed options
+keep options_changed
+key Down Down Return
+until_shot colours options_changed
+keep colours
+key Right Right Return Right Right Right Right Return Return
+sleep 0.5
+shot colours_chosen
+keep colours_chosen
+key Return  # Save: back on the main menu
+until_shot menu_again colours_chosen
+quit_game
+cfg=$(od -An -tu4 -w48 "$work/vexlan.cfg" | tr -s ' ')
+set -- $cfg
+[ "$1" -eq 9 ] && [ "$4" -eq 2 ] || fail "vexlan.cfg holds '$cfg': the sound 9 and the CRT 2 were not kept"
+cmp -s "$work/gfx/rider1.png" "$work/rider1_before.png" && fail "the rider colours were not saved"
+
+# The next start shows them as they were left.
+start_game
+until_shot menu2 menu_again same
+key Down Down Down Down Return Down Down Down Down
+until_shot options_again options_changed same
+key Down Down Return
+until_shot colours_again options_again
+keep colours_again
+quit_game
+
+# A whole game in the window: the recorded one-player game, played back,
+# with a look at it every two seconds.
+start_game --replay "$replays/one_player.vxr" >"$work/whole.txt"
+shots=0
+for _ in $(seq 90); do
+  kill -0 "$game_pid" 2>/dev/null || break
+  shot "replay_$shots" 2>/dev/null && [ -n "$shots_dir" ] && keep "replay_$shots"
+  shots=$((shots + 1))
+  sleep 2
+done
+kill -0 "$game_pid" 2>/dev/null && fail "the recorded game in the window ran past three minutes"
+status=0
+wait "$game_pid" || status=$?
+game_pid=""
+whole=$(cat "$work/whole.txt")
+[ "$status" -eq 0 ] || fail "the recorded game in the window: $whole"
 case "$whole" in
   *"plays back as recorded"*"1 game over"*) ;;
   *) fail "the recorded game in the window: $whole" ;;
 esac
 echo "real program: window 588x448 captioned 'Vexlan v1.2'; a game started, paused and resumed;" \
-  "quit on Escape, vexlan.cfg 48 bytes; recorded in the window, ${replay#*vxr }; and in the" \
+  "quit on Escape, vexlan.cfg 48 bytes; options and rider colours kept by the next start;" \
+  "recorded in the window, ${replay#*vxr }; and in the" \
   "window the recorded game ${whole#*vxr }"

@@ -82,7 +82,9 @@ TEST_F(ReplayTest, DamagedRecordingsAreRefusedWithAReason) {
       {"cut in the header", good.substr(0, 30), "damaged"},
       {"cut in a tick", good.substr(0, records + 2), "damaged"},
       {"cut before its end", noEnd, "cut short"},
-      {"garbage", std::string("VXRP\x01\x00\x00\x00", 8) + std::string(300, '\xfe'), "damaged"},
+      {"garbage", std::string("VXRP\x02\x00\x00\x00", 8) + std::string(300, '\xfe'), "damaged"},
+      {"made before it kept the score table", std::string("VXRP\x01\x00\x00\x00", 8) + "...",
+       "another version (1)"},
       {"a huge event count", hugeCount, "damaged"},
       {"bytes after its end", good + "T", "damaged"},
   };

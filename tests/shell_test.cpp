@@ -89,6 +89,7 @@ TEST_F(ShellTest, StartUpLoadsEveryPictureWithItsCellSizeAndFrameCount) {
     pixmaps[&pictures::RiderPal[p]] = &RiderPalPixmaps[p];
     onDemand.insert({&pictures::RiderMaster[p], &pictures::RiderPalMaster[p]});
   }
+  // The portraits come with the table, which start-up reads (LoadHiScores).
   for (int i = 0; i < 10; ++i) images[&pictures::HiPortrait[i]] = &HiTable.HiPortraits[i];
 
   for (const pictures::Picture* picture : pictures::All) {

@@ -1,6 +1,7 @@
 // record_games OUTDIR: plays the recorded games kept with the tests, headless
 // and with a scripted player, and writes them into OUTDIR:
-//   one_player.vxr    a one-player game, paused once, played to game over
+//   one_player.vxr    a one-player game, paused once, played to game over,
+//                     with a name entered into the score table
 //   two_players.vxr   a two-player game in which a player who is out comes back
 //   egg_wave.vxr, bridges_and_sparks.vxr, icicles.vxr, rocks.vxr, comets.vxr
 //                     a game moved on to the egg wave or to the waves of each
@@ -10,6 +11,7 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "actors/object.h"
 #include "actors/player.h"
@@ -124,25 +126,51 @@ void Hunt(int p, int frame, Keys& k) {
   if (frame % 4 == 1) Key(k.flap, false);
 }
 
-// Plays one session: `confirm` starts the game from the title, `play` gives
-// the input of each frame of the game and says whether to play on; the
-// session quits once the game has ended and the title shows again, or when
-// `play` has had enough.
-bool Record(const std::string& path, uint32_t seed, int confirm,
+// Presses `keys` in turn from frame `from`, one every `gap` frames, each held
+// for two frames; a key of 0 only waits.
+void PressInTurn(int frame, int from, const std::vector<int>& keys, int gap) {
+  int i = frame - from;
+  if (i < 0 || i / gap >= static_cast<int>(keys.size())) return;
+  int key = keys[static_cast<size_t>(i / gap)];
+  if (key != 0 && i % gap == 0) Key(key, true);
+  if (key != 0 && i % gap == 2) Key(key, false);
+}
+
+struct Session {
+  std::vector<int> title;              // pressed on the title: they start the game
+  std::vector<int> afterGame;          // pressed once the game is over (name entry, the table)
+  const std::string* table = nullptr;  // a score table to play against, not the file's
+};
+
+// Plays one session: the title keys start the game, `play` gives the input
+// of each frame of the game and says whether to play on; once the game is
+// over the after-game keys are pressed, and the session quits a second
+// later (or as soon as `play` has had enough).
+bool Record(const std::string& path, uint32_t seed, const Session& session,
             const std::function<bool(int, ReplayRecorder&)>& play) {
+  constexpr int kGap = 20;
   plat::Options options;
   options.headless = true;
   options.seed = seed;
   if (!plat::Init(options)) return false;
   ReplayRecorder recorder;
-  recorder.Start();
-  Startup();
+  if (session.table) {
+    // The recording starts from this table and, like its playback, files
+    // into it and not into the game folder.
+    Startup();
+    SessionStart start = StartedWith();
+    start.hiscores = *session.table;
+    recorder.Start();
+    Startup(&start);
+  } else {
+    recorder.Start();
+    Startup();
+  }
   plat::SkipDrawing(true);
   bool started = false, ended = false;
-  int frame = 0, quitAt = -1;
+  int frame = 0, endedAt = -1, quitAt = -1;
   for (bool going = true; going && frame < kMaxFrames; ++frame) {
-    if (frame == 30) Key(confirm, true);
-    if (frame == 32) Key(confirm, false);
+    PressInTurn(frame, 30, session.title, 4);
     if (Flow.InMenu == 0 && !ended) {
       started = true;
       if (!play(frame, recorder)) {
@@ -151,13 +179,19 @@ bool Record(const std::string& path, uint32_t seed, int confirm,
       }
     } else if (started && !ended) {
       ended = true;
-      quitAt = frame + 30;
+      endedAt = frame;
+      quitAt = frame + 30 + kGap * static_cast<int>(session.afterGame.size()) + 60;
+      // The after-game keys are for name entry: a game that did not get in
+      // is no recording of it.
+      if (!session.afterGame.empty() && Flow.MenuScreen != 5) quitAt = frame;
     }
+    if (endedAt >= 0) PressInTurn(frame, endedAt + 30, session.afterGame, kGap);
     if (frame == quitAt) Key(plat::VK_ESCAPE, true);
     going = RunFrame();
     recorder.FrameDone();
   }
-  bool written = ended && recorder.Finish(path);
+  bool entered = session.afterGame.empty() || (ended && quitAt > endedAt);
+  bool written = ended && entered && recorder.Finish(path);
   plat::Shutdown();
   return written;
 }
@@ -174,7 +208,19 @@ int main(int argc, char** argv) {
   // Ten seconds of flying about with a pause of a second in them, then at the
   // riders from below until the last life is gone. A game in which the
   // player unseats every rider would never end while eggs stay: the first
-  // seed that gives an ending is kept.
+  // seed that gives an ending is kept. Against a table of small scores the
+  // game gets in: the name "AW" is entered and the table shown for a while.
+  std::string smallScores;
+  for (int i = 0; i < 10; ++i) {
+    smallScores += std::string("SQUIRE").substr(0, 6);
+    plat::PutInt32LE(smallScores, 100 - 10 * i);
+  }
+  const Session oneSession{
+      {plat::VK_SPACE},
+      {plat::VK_SPACE, plat::VK_DOWN, plat::VK_DOWN, plat::VK_DOWN, plat::VK_RIGHT, plat::VK_SPACE,
+       plat::VK_RIGHT, plat::VK_RIGHT, plat::VK_RIGHT, plat::VK_RIGHT, plat::VK_SPACE, 0, 0, 0, 0,
+       0, plat::VK_SPACE},
+      &smallScores};
   bool one = false;
   for (uint32_t seed = 101; !one && seed < 151; ++seed) {
     Keys keys{plat::VK_SPACE, plat::VK_LEFT, plat::VK_RIGHT};
@@ -193,7 +239,7 @@ int main(int argc, char** argv) {
       }
       return true;
     };
-    one = Record(out + "/one_player.vxr", seed, plat::VK_SPACE, play) && Clock.PausedTotal >= 900;
+    one = Record(out + "/one_player.vxr", seed, oneSession, play) && Clock.PausedTotal >= 900;
   }
 
   // Player 1 goes at the riders from below and is soon out; player 2 waits
@@ -219,7 +265,8 @@ int main(int argc, char** argv) {
       }
       return true;
     };
-    two = Record(out + "/two_players.vxr", seed, 'F', play) && returns > 0;
+    two = Record(out + "/two_players.vxr", seed, Session{{'S', 'F'}, {}, nullptr}, play) &&
+          returns > 0;
   }
   if (!one) std::fprintf(stderr, "record_games: the one-player game did not end\n");
   if (!two) std::fprintf(stderr, "record_games: no two-player game with a return\n");
@@ -254,8 +301,8 @@ int main(int argc, char** argv) {
         if (seenAt < 0 && CountOf(sc.kind) >= sc.least) seenAt = frame;
         return seenAt < 0 ? frame < 60 * 240 : frame < seenAt + 60 * 12;
       };
-      done = Record(out + "/" + sc.file, seed, plat::VK_SPACE, play) && seenAt >= 0 &&
-             (sc.wave != 2 || burning > 0);
+      done = Record(out + "/" + sc.file, seed, Session{{plat::VK_SPACE}, {}, nullptr}, play) &&
+             seenAt >= 0 && (sc.wave != 2 || burning > 0);
     }
     if (!done) std::fprintf(stderr, "record_games: no game showed %s\n", sc.file);
     all = all && done;

@@ -7,7 +7,6 @@
 #include "common/pictures.h"
 #include "common/settings.h"
 #include "common/units.h"
-#include "persist/hiscore.h"
 #include "platform/system.h"
 
 plat::FontPtr MenuFont;
@@ -108,7 +107,6 @@ void LoadGraphics(int filter, bool required) {
     RiderRiseImages[p].reset();
     RiderPalPixmaps[p] = plat::Pixmap();
   }
-  for (plat::ImagePtr& portrait : HiTable.HiPortraits) portrait.reset();
   for (const Slot& slot : kSlots) slot.image->reset();
 
   MenuFont = plat::LoadFont("ackfont.ttf", 24, true);
@@ -121,8 +119,6 @@ void LoadGraphics(int filter, bool required) {
     std::string swatch = PathOf(pictures::RiderPal[p]);
     if (!plat::LoadPixmap(swatch, RiderPalPixmaps[p])) Missing(swatch);
   }
-  // A missing portrait only leaves its row without a picture.
-  for (int i = 0; i < 10; ++i) HiTable.HiPortraits[i] = Read(pictures::HiPortrait[i], flags);
   for (const Slot& slot : kSlots) {
     // The scan lines must stay crisp whatever the filter.
     int pictureFlags = slot.image == &CrtImage ? plat::MASKED : flags;
@@ -219,6 +215,11 @@ void SaveRiderColours(int player) {
     }
   }
   LoadGraphics(Flow.FilterInUse);
+}
+
+void RestartChampionFrame() {
+  Decor.ChampFrame = Decor.BorderPhase = 0;
+  Decor.ChampAnimTime = Decor.BorderTime = GameClock();
 }
 
 void DrawChampionFrame() {

@@ -27,7 +27,8 @@ inline DecorState Decor;
 const char* SetFolder();
 // The bitmap font alone (start-up shows "Loading" with it before the rest).
 void LoadFontImage(int flags, bool required = false);
-// (Re)loads every picture; records `filter` as FilterInUse. With `required`
+// (Re)loads every picture but the score table's portraits (LoadHiScores
+// loads those with the table); records `filter` as FilterInUse. With `required`
 // (the start-up load) a picture that cannot be read ends the program naming
 // the file; a later reload leaves such a picture empty.
 void LoadGraphics(int filter, bool required = false);
@@ -37,4 +38,6 @@ void PickRiderColour(int player, int dx, int dy, bool reset);
 void FindPaletteColour(uint32_t argb);
 void SaveRiderColours(int player);
 void DrawChampionFrame();
+// The banner and border start again from their first frame.
+void RestartChampionFrame();
 void BorderColour(int i);

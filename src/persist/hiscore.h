@@ -1,4 +1,6 @@
-// The local table of the ten best scores.
+// The local table of the ten best scores: "hiscore.dat" (ten records of a
+// six-byte name and a little-endian 32-bit score) and a portrait per row,
+// "hi<row>.png" in both picture folders.
 #pragma once
 
 #include <string>
@@ -15,11 +17,32 @@ struct HiScoreTable {
                       defaults::HiScores[3], defaults::HiScores[4], defaults::HiScores[5],
                       defaults::HiScores[6], defaults::HiScores[7], defaults::HiScores[8],
                       defaults::HiScores[9]};
-  plat::ImagePtr HiPortraits[10];  // loaded with the other pictures
-  int HiQualify[2] = {};           // which player qualifies for the table
+  plat::ImagePtr HiPortraits[10];  // none where a row has no picture
+  int HiQualify[2] = {};           // 1 = that player enters a name after this game
+  // While a recording plays, the table lives here instead of in the file
+  // (empty otherwise).
+  std::string InMemory;
 };
 inline HiScoreTable HiTable;
 
-// Reading the table file arrives with the score screens; until then the
-// shipped table stands.
+// Reads the table and the ten portraits (of the graphics set in use). Rows
+// the file cannot give keep the built-in defaults.
 void LoadHiScores();
+// The row (1..10) a score would take: the first whose score is strictly
+// lower; 0 when it does not get in. Re-reads the table.
+int HiRankOf(int score);
+// Files a score with its name and player `player`'s rider as the portrait,
+// rows below moving down with their portraits. A filing cut short (a crash,
+// a kill) is finished by the next read of the table.
+void InsertHiScore(const std::string& name, int score, int player);
+// The table's 100 bytes as the file holds them (from the arrays).
+std::string EncodeHiScores();
+// From here on the table is read from and filed into these bytes, and no
+// file is touched: a recording plays against the table it was made with.
+// The portraits still come from their files. Empty bytes return to the file.
+void KeepHiScoresInMemory(const std::string& bytes);
+// The end of a game, once the game-over banner has shown: the arena emptied,
+// who qualifies for the table decided, name entry opened for the first of
+// them (or not), the title's song back, and the front end from the next
+// frame. A game in the hidden mode or in practice files nothing.
+void GameOverHandOff();

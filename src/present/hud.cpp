@@ -2,18 +2,13 @@
 
 #include <string>
 
-#include "actors/object.h"
 #include "arena/state.h"
 #include "common/clock.h"
-#include "common/flow.h"
 #include "common/game.h"
 #include "common/settings.h"
-#include "common/sound.h"
 #include "common/units.h"
 #include "persist/hiscore.h"
 #include "platform/gfx.h"
-#include "platform/input.h"
-#include "present/particles.h"
 #include "present/text.h"
 
 namespace {
@@ -22,30 +17,6 @@ std::string SixDigits(int score) {
   std::string digits = std::to_string(score);
   if (digits.size() < 6) digits.insert(0, 6 - digits.size(), '0');
   return digits;
-}
-
-// The end of a game: the arena emptied, the title's song back, and the front
-// end from the next frame. Nobody is asked for a name until the score table
-// can take one.
-void GameOverHandOff() {
-  ClearObjects();
-  ClearParticles();
-  LoadHiScores();
-  HiTable.HiQualify[0] = HiTable.HiQualify[1] = 0;
-  plat::FlushKeys();
-  plat::FlushJoy();
-  Flow.MenuCursor = 0;
-  if (Waves.CurrentSong != 1) {
-    plat::StopChannel(MusicChannel);
-    MusicChannel = plat::PlaySound(Song1.get(), MusicChannel);
-    plat::SetChannelVolume(MusicChannel, Settings.MusicVolume * 0.1f);
-    Waves.CurrentSong = 1;
-  }
-  plat::FlushKeys();
-  plat::FlushJoy();
-  Flow.CheatOn = 0;
-  Flow.ReturnGuard = 1;
-  Flow.InMenu = 1;
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "shell/digest.h"
 
 #include <cstring>
+#include <string>
 #include <type_traits>
 
 #include "actors/object.h"
@@ -10,6 +11,7 @@
 #include "common/clock.h"
 #include "common/flow.h"
 #include "common/game.h"
+#include "persist/hiscore.h"
 #include "platform/system.h"
 #include "present/particles.h"
 #include "present/stars.h"
@@ -30,6 +32,11 @@ class Hasher {
   template <class T, size_t N>
   Hasher& Add(const T (&values)[N]) {
     for (const T& v : values) Add(v);
+    return *this;
+  }
+  Hasher& Text(const std::string& text) {
+    Add(text.size());
+    for (char c : text) Add(c);
     return *this;
   }
   uint64_t Value() const { return hash_; }
@@ -56,7 +63,11 @@ uint64_t GameDigest() {
   h.Add(Clock.PausedTotal);
   h.Add(Flow.InMenu).Add(Flow.MenuScreen).Add(Flow.MenuCursor).Add(Flow.MenuPlayer);
   h.Add(Flow.ColorSlot).Add(Flow.SelX).Add(Flow.SelY).Add(Flow.PickedColor).Add(Flow.ShowNetBoard);
-  h.Add(Flow.CheatOn).Add(Flow.ReturnGuard);
+  h.Add(Flow.CheatOn).Add(Flow.PracticeOn).Add(Flow.ReturnGuard).Text(Flow.CheatInput);
+  h.Add(Flow.VertLatch1).Add(Flow.HorzLatch1).Add(Flow.VertLatch2).Add(Flow.HorzLatch2);
+  h.Add(Flow.NetScroll).Text(Flow.EntryName).Add(Flow.EntryLetter).Add(Flow.EntryRank);
+  h.Add(Flow.HiMarkA).Add(Flow.HiMarkB).Add(HiTable.HiScores).Add(HiTable.HiQualify);
+  for (const std::string& name : HiTable.HiNames) h.Text(name);
   h.Add(Game.TwoPlayers).Add(Game.PlayersEntered).Add(Game.PlayerOut).Add(Game.Lives);
   h.Add(Game.Scores).Add(Game.TrailActive).Add(Game.TrailTime).Add(Game.TrailCount);
   h.Add(Game.EggChain).Add(Game.EggAirCount);
@@ -92,6 +103,7 @@ uint64_t FullDigest() {
   for (const Star& s : StarField)
     h.Add(s.x).Add(s.y).Add(s.xPos).Add(s.yPos).Add(s.zPos).Add(s.fade);
   h.Add(Decor.ChampFrame).Add(Decor.ChampAnimTime).Add(Decor.BorderPhase).Add(Decor.BorderTime);
+  h.Add(Flow.AxisAngle);
   h.Add(Flow.FpsTimer).Add(Flow.FpsCount).Add(Flow.FpsShown).Add(Flow.StarSpeed);
   // How the game is shown: a window or the full screen, the filter, the CRT
   // level, the debug view.

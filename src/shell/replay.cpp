@@ -10,12 +10,13 @@
 
 namespace {
 
-// Version 1: "VXRP", version, seed, the 48 settings bytes, the 14 bindings
-// (a length byte each), then records: 'T' a tick (time step, input), 'D' a
-// digest (frame, 8 bytes), 'J' a jump to a later wave (frame, wave, cycle),
-// 'E' the end (frames).
+// Version 2: "VXRP", version, seed, the 48 settings bytes, the 14 bindings
+// (a length byte each), the score table's 100 bytes, then records: 'T' a tick (time step, input),
+// 'D' a digest (frame, 8 bytes), 'J' a jump to a later wave (frame, wave, cycle), 'E' the end
+// (frames).
 constexpr char kMagic[4] = {'V', 'X', 'R', 'P'};
-constexpr uint32_t kVersion = 1;
+constexpr uint32_t kVersion = 2;
+constexpr size_t kTableBytes = 100;
 constexpr size_t kMaxFileBytes = 64u << 20;  // hours of play
 constexpr uint64_t kMaxEventsPerTick = 1024;
 constexpr int kDigestEvery = 60;
@@ -158,6 +159,9 @@ void PutHeader(std::string& out, const SessionStart& start) {
       out += b;
     }
   }
+  std::string table = start.hiscores.substr(0, kTableBytes);
+  table.resize(kTableBytes, ' ');
+  out += table;
 }
 
 void PutDigest(std::string& out, int frame, uint64_t digest) {
@@ -220,6 +224,7 @@ bool ParseReplay(const std::string& bytes, Replay& out, std::string& error) {
       if (r.Byte(length)) r.Bytes(length, binding);
     }
   }
+  r.Bytes(kTableBytes, out.start.hiscores);
   out.records = r.At();
 
   int ms = 0, lastDigest = 0;

@@ -14,6 +14,7 @@
 #include "persist/bindings.h"
 #include "persist/hiscore.h"
 #include "persist/hotkeys.h"
+#include "persist/netboard.h"
 #include "persist/settings.h"
 #include "platform/platform.h"
 #include "present/particles.h"
@@ -24,27 +25,19 @@
 
 namespace {
 
-SessionStart gStart;      // what this session started from
-bool gReplaying = false;  // a playback: the player's settings stay as they are
+SessionStart gStart;  // what this session started from
 
 // Every subsystem's state, each back to its start values in one assignment:
 // nothing a first game left behind reaches the next start-up.
 void (*const kStateResets[])() = {
-    [] { Clock = ClockState{}; },
-    [] { Flow = FlowState{}; },
-    [] { Game = GameState{}; },
-    [] { Settings = SettingsState{}; },
-    [] { Controls = ControlTable{}; },
-    [] { HiTable = HiScoreTable{}; },
-    [] { Decor = DecorState{}; },
-    [] { Rider = RiderState{}; },
-    [] { Arena = ArenaState{}; },
-    [] { Waves = WaveState{}; },
-    [] { Spawn = SpawnState{}; },
-    [] { Hazards = HazardState{}; },
-    [] { Objects = ObjectState{}; },
-    [] { Particles = ParticleState{}; },
-    [] { StarField = {}; },
+    [] { Clock = ClockState{}; },        [] { Flow = FlowState{}; },
+    [] { Game = GameState{}; },          [] { Settings = SettingsState{}; },
+    [] { Controls = ControlTable{}; },   [] { HiTable = HiScoreTable{}; },
+    [] { NetBoard = NetBoardState{}; },  [] { Decor = DecorState{}; },
+    [] { Rider = RiderState{}; },        [] { Arena = ArenaState{}; },
+    [] { Waves = WaveState{}; },         [] { Spawn = SpawnState{}; },
+    [] { Hazards = HazardState{}; },     [] { Objects = ObjectState{}; },
+    [] { Particles = ParticleState{}; }, [] { StarField = {}; },
 };
 
 // Runs after the flip of the frame that paused; nothing is drawn, so the last
@@ -116,22 +109,25 @@ void Startup(const SessionStart* replayed) {
 
   LoadSettings();
   LoadBindings();
-  LoadHiScores();
-  gReplaying = replayed != nullptr;
+  // A playback leaves the player's files as they are.
+  Flow.Playback = replayed != nullptr;
   if (replayed) {
+    KeepHiScoresInMemory(replayed->hiscores);
     int fullScreen = Settings.FullScreenSetting;
     DecodeSettings(replayed->settings);
     Settings.FullScreenSetting = fullScreen;
     UseBindings(replayed->bindings);
   }
+  Flow.Windowed = Settings.FullScreenSetting == 0 ? 1 : 0;
+  Flow.FilterInUse = Settings.FilterSetting;
+  LoadHiScores();
+
   gStart.seed = seed;
   gStart.settings = EncodeSettings();
+  gStart.hiscores = EncodeHiScores();
   for (int p = 0; p < 2; ++p) {
     for (int c = 0; c < 7; ++c) gStart.bindings[p][c] = Controls.Bindings[p][c];
   }
-
-  Flow.Windowed = Settings.FullScreenSetting == 0 ? 1 : 0;
-  Flow.FilterInUse = Settings.FilterSetting;
 
   if (!plat::OpenGraphics(Flow.Windowed ? 588 : 640, Flow.Windowed ? 448 : 480,
                           Flow.Windowed == 0)) {
@@ -172,8 +168,9 @@ bool RunFrame() {
   plat::SetScale(ScaleX, ScaleY);
   plat::SetColor(255, 255, 255);
 
+  bool going = true;
   if (Flow.InMenu == 1) {
-    FrontEndFrame();
+    going = FrontEndFrame();
   } else {
     InGameFrame();
   }
@@ -193,8 +190,8 @@ bool RunFrame() {
   if (Clock.Paused == 1) PauseLoop();
   plat::Cls();
 
-  if (plat::KeyDown(plat::VK_ESCAPE) || plat::CloseRequested()) {
-    if (!gReplaying) SaveSettings();
+  if (!going || plat::KeyDown(plat::VK_ESCAPE) || plat::CloseRequested()) {
+    if (Flow.Playback == 0) SaveSettings();
     return false;
   }
   return true;

@@ -5,18 +5,19 @@
 #include <string>
 
 // What a session starts from besides the game's files: the random seed, the
-// settings and the control bindings. A recording keeps it; a playback starts
+// settings, the control bindings and the score table. A recording keeps it; a playback starts
 // from it (in this machine's window or full screen).
 struct SessionStart {
   uint32_t seed = 0;
   std::string settings;  // the settings file's 48 bytes
   std::string bindings[2][7];
+  std::string hiscores;  // the score table's 100 bytes
 };
 
 // The start-up sequence; plat::Init must have run. Every subsystem's state is
 // reset first, so a second start-up begins exactly like the first. A replayed
-// session starts from the recording's seed, settings and bindings, and saves
-// no settings when it ends.
+// session starts from the recording's seed, settings, bindings and score
+// table, and writes none of the player's files.
 void Startup(const SessionStart* replayed = nullptr);
 // What the running session started from.
 const SessionStart& StartedWith();

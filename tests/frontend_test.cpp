@@ -1,0 +1,410 @@
+// The front end as players drive it: the main menu, the options and rider
+// colours, the score tables, name entry, the practice arena and the hidden
+// mode, through the same keys and sticks a player uses.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "arena/state.h"
+#include "arena/waves.h"
+#include "common/flow.h"
+#include "common/game.h"
+#include "common/settings.h"
+#include "persist/bindings.h"
+#include "persist/hiscore.h"
+#include "platform/platform.h"
+#include "shell/headless.h"
+#include "shell/screens.h"
+#include "support/game_folder.h"
+
+namespace {
+
+// The shipped bindings: player 1 on the arrows, Space, Backspace and Return;
+// player 2 on W A S D, F, Q and 2.
+struct Keys {
+  int up, down, left, right, flap, back, start;
+};
+constexpr Keys kP1{plat::VK_UP,    plat::VK_DOWN, plat::VK_LEFT,  plat::VK_RIGHT,
+                   plat::VK_SPACE, plat::VK_BACK, plat::VK_RETURN};
+constexpr Keys kP2{'W', 'S', 'A', 'D', 'F', 'Q', '2'};
+
+int KeyFor(const Keys& k, char input) {
+  switch (input) {
+    case 'U':
+      return k.up;
+    case 'D':
+      return k.down;
+    case 'L':
+      return k.left;
+    case 'R':
+      return k.right;
+    case 'A':
+      return k.back;
+    default:
+      return k.flap;  // 'C': confirm
+  }
+}
+
+}  // namespace
+
+class FrontEndTest : public ::testing::Test {
+ protected:
+  FrontEndTest() { Flow.CrtLevel = 0; }
+
+  // Keys held down for one frame; false once the program has ended.
+  bool Press(std::initializer_list<int> keys) {
+    for (int k : keys) plat::SimKey(k, true);
+    bool going = game_.RunFrames(1);
+    for (int k : keys) plat::SimKey(k, false);
+    return going;
+  }
+  // One press per letter: U D L R moves, A back, C confirm.
+  void Type(const Keys& k, const std::string& inputs) {
+    for (char c : inputs) Press({KeyFor(k, c)});
+  }
+  void Frames(int n) { EXPECT_TRUE(game_.RunFrames(n)); }
+  void OnScreen(int screen, int cursor = 0) {
+    Flow.InMenu = 1;
+    Flow.MenuScreen = screen;
+    Flow.MenuCursor = cursor;
+  }
+  void OnNameEntry(int player, int rank) {
+    OnScreen(5);
+    Flow.MenuPlayer = player;
+    Flow.SelX = 94;
+    Flow.SelY = 119;
+    Flow.EntryName.clear();
+    Flow.EntryRank = Flow.HiMarkA = rank;
+  }
+  // Runs frames until no effect sounds any more (the song plays on).
+  void UntilQuiet() {
+    for (int i = 0; i < 600 && plat::ChannelsSounding() > 1; ++i) Frames(1);
+    ASSERT_EQ(plat::ChannelsSounding(), 1);
+  }
+
+  ScratchGameFolder folder_;
+  HeadlessGame game_;
+};
+
+TEST_F(FrontEndTest, EachMainMenuItemLeadsWhereItSays) {
+  struct Case {
+    int cursor, inMenu, screen;
+  };
+  for (const Case& c :
+       {Case{0, 0, 0}, Case{1, 0, 0}, Case{2, 1, 6}, Case{3, 1, 4}, Case{4, 1, 2}}) {
+    OnScreen(0, c.cursor);
+    Press({kP1.flap});
+    SCOPED_TRACE("item " + std::to_string(c.cursor));
+    EXPECT_EQ(Flow.InMenu, c.inMenu);
+    if (c.inMenu == 0) {
+      EXPECT_EQ(Game.TwoPlayers, c.cursor);
+    } else {
+      EXPECT_EQ(Flow.MenuScreen, c.screen);
+      EXPECT_EQ(Flow.MenuCursor, 0);
+    }
+  }
+  // "End Game" saves the settings and ends the program.
+  std::remove("vexlan.cfg");
+  OnScreen(0, 5);
+  EXPECT_FALSE(Press({kP1.start}));
+  EXPECT_EQ(ReadBytes("vexlan.cfg").size(), 48u);
+}
+
+TEST_F(FrontEndTest, TheCursorStopsAtTheFirstAndLastItems) {
+  struct Case {
+    int screen, from;
+    char move;
+    int to;
+  };
+  for (const Case& c :
+       {Case{0, 0, 'U', 0}, Case{0, 5, 'D', 5}, Case{0, 2, 'D', 3}, Case{2, 0, 'U', 0},
+        Case{2, 7, 'D', 7}, Case{6, 4, 'D', 4}, Case{6, 1, 'U', 0}}) {
+    OnScreen(c.screen, c.from);
+    Type(kP1, std::string(1, c.move));
+    EXPECT_EQ(Flow.MenuCursor, c.to) << "screen " << c.screen << " from " << c.from;
+  }
+}
+
+TEST_F(FrontEndTest, AHeldStickMovesTheCursorOneRowUntilItIsCentred) {
+  std::string bindings[2][7];
+  for (int p = 0; p < 2; ++p) {
+    for (int c = 0; c < 7; ++c) bindings[p][c] = Controls.Bindings[p][c];
+  }
+  bindings[0][CtlDown] = "J0D";
+  UseBindings(bindings);
+  OnScreen(0);
+  plat::SimJoyAxis(0, 1, 1.0f);
+  Frames(20);
+  EXPECT_EQ(Flow.MenuCursor, 1);
+  plat::SimJoyAxis(0, 1, 0.6f);  // still more than half way: the move stays blocked
+  Frames(5);
+  plat::SimJoyAxis(0, 1, 1.0f);
+  Frames(5);
+  EXPECT_EQ(Flow.MenuCursor, 1);
+  plat::SimJoyAxis(0, 1, 0.4f);
+  Frames(1);
+  plat::SimJoyAxis(0, 1, 1.0f);
+  Frames(5);
+  EXPECT_EQ(Flow.MenuCursor, 2);
+  plat::SimJoyAxis(0, 1, 0.0f);
+}
+
+TEST_F(FrontEndTest, AConfirmByBothPlayersInOneFrameIsPlayer2s) {
+  OnScreen(2, 6);
+  Press({kP1.flap, kP2.start});
+  EXPECT_EQ(Flow.MenuScreen, 3);
+  EXPECT_EQ(Flow.MenuPlayer, 1) << "player 2 edits the colours";
+}
+
+TEST_F(FrontEndTest, SoundVolumeStepsRoundAndItsConfirmIsSilentAtZero) {
+  Settings.SfxVolume = 0;
+  OnScreen(2, 0);
+  for (int expected : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 0}) {
+    UntilQuiet();
+    Press({kP1.flap});
+    EXPECT_EQ(Settings.SfxVolume, expected);
+    EXPECT_EQ(plat::ChannelsSounding(), expected == 0 ? 1 : 2) << "at volume " << expected;
+  }
+}
+
+TEST_F(FrontEndTest, TheOptionsTakeEffectAtOnce) {
+  // The music's loudness, and the CRT overlay gone in the very frame that
+  // steps it from 100% to 0%.
+  Settings.MusicVolume = 3;
+  OnScreen(2, 1);
+  Press({kP1.flap});
+  EXPECT_EQ(Settings.MusicVolume, 4);
+
+  Settings.CrtSetting = Flow.CrtLevel = 4;
+  OnScreen(2, 4);
+  Frames(1);
+  plat::Pixmap withOverlay = game_.Frame();
+  Press({kP1.flap});
+  plat::Pixmap stepped = game_.Frame();
+  Frames(1);
+  EXPECT_EQ(Settings.CrtSetting, 0);
+  // Above the CRT line, whose value is redrawn on the next frame.
+  auto top = [](const plat::Pixmap& p) {
+    return std::vector<uint32_t>(p.pixels.begin(), p.pixels.begin() + 300 * p.width);
+  };
+  EXPECT_TRUE(top(stepped) != top(withOverlay));
+  EXPECT_TRUE(top(stepped) == top(game_.Frame())) << "the overlay stayed a frame";
+
+  // Window or full screen changes only the label until the next start.
+  int windowed = Flow.Windowed;
+  OnScreen(2, 5);
+  Press({kP1.flap});
+  EXPECT_EQ(Settings.FullScreenSetting, 1);
+  EXPECT_EQ(Flow.Windowed, windowed);
+}
+
+TEST_F(FrontEndTest, OnlyTheServedPlayerActsOnTheColourScreen) {
+  OnScreen(2, 6);
+  Press({kP2.flap});
+  ASSERT_EQ(Flow.MenuScreen, 3);
+  int x = Flow.SelX;
+  Type(kP1, "R");
+  EXPECT_EQ(Flow.SelX, x) << "player 1 moved player 2's cursor";
+  Type(kP2, "R");
+  EXPECT_EQ(Flow.SelX, x + 23);
+  Type(kP1, "C");
+  Press({kP2.flap, kP1.back});  // player 1's back spoils player 2's confirm
+  EXPECT_EQ(Flow.ColorSlot, 0);
+  Type(kP2, "C");
+  EXPECT_EQ(Flow.ColorSlot, 1);
+  EXPECT_EQ(Settings.RiderColor1[1], Flow.PickedColor);
+}
+
+TEST_F(FrontEndTest, BackAfterResetRestoresTheColoursTheScreenOpenedWith) {
+  Settings.RiderColor1[0] = 0xFF112233;
+  Settings.RiderColor2[0] = 0xFF445566;
+  Settings.RiderColor3[0] = 0xFF778899;
+  OnScreen(2, 6);
+  Type(kP1, "C");  // opens player 1's colours
+  Type(kP1, "C");  // takes a colour from the palette into the first slot
+  EXPECT_NE(Settings.RiderColor1[0], 0xFF112233u);
+  Type(kP1, "DDDC");  // down the palette and past Save onto Reset
+  EXPECT_EQ(Flow.MenuCursor, 2);
+  EXPECT_EQ(Settings.RiderColor2[0], defaults::RiderColor2[0]);
+  Type(kP1, "DC");  // Back
+  EXPECT_EQ(Flow.MenuScreen, 0);
+  EXPECT_EQ(Settings.RiderColor1[0], 0xFF112233u);
+  EXPECT_EQ(Settings.RiderColor2[0], 0xFF445566u);
+  EXPECT_EQ(Settings.RiderColor3[0], 0xFF778899u);
+}
+
+TEST_F(FrontEndTest, TheHiddenModeOpensOnlyToPlayer1sUnblockedInputsAcrossScreens) {
+  struct Case {
+    const Keys* keys;
+    bool stickHeld;  // a stick pushed sideways keeps blocking sideways moves
+    bool opens;
+  };
+  for (const Case& c :
+       {Case{&kP1, false, true}, Case{&kP2, false, false}, Case{&kP1, true, false}}) {
+    Flow.CheatOn = 0;
+    Flow.CheatInput.clear();
+    plat::SimJoyAxis(0, 0, c.stickHeld ? 1.0f : 0.0f);
+    // Four moves on the options, the colour screen opened, two backs there.
+    OnScreen(2, 6);
+    Type(*c.keys, "RLRLDUDUCAA");
+    EXPECT_EQ(Flow.CheatOn, c.opens ? 1 : 0)
+        << (c.keys == &kP1 ? "player 1" : "player 2") << (c.stickHeld ? ", stick held" : "");
+  }
+  plat::SimJoyAxis(0, 0, 0.0f);
+  // However long a session, the letters kept stay few.
+  OnScreen(4);
+  Type(kP1, std::string(40, 'L'));
+  EXPECT_LE(Flow.CheatInput.size(), 10u);
+}
+
+TEST_F(FrontEndTest, TheScoreTableTogglesTheBoardWhichPagesByTenLines) {
+  OnScreen(0, 3);
+  Type(kP1, "C");
+  ASSERT_EQ(Flow.MenuScreen, 4);
+  Type(kP1, "D");
+  EXPECT_EQ(Flow.NetScroll, 0) << "the local table does not page";
+  Type(kP1, "A");
+  ASSERT_EQ(Flow.ShowNetBoard, 1);
+  Type(kP1, std::string(12, 'D'));
+  EXPECT_EQ(Flow.NetScroll, 90);
+  Type(kP1, "U");
+  EXPECT_EQ(Flow.NetScroll, 80);
+  Type(kP1, "A");
+  EXPECT_EQ(Flow.ShowNetBoard, 0);
+  Type(kP1, "C");
+  EXPECT_EQ(Flow.MenuScreen, 0);
+}
+
+TEST_F(FrontEndTest, ScoresShowGroupedWhateverTheirSize) {
+  struct Case {
+    int score;
+    const char* text;
+  };
+  for (const Case& c :
+       {Case{0, "0"}, Case{1234, "1,234"}, Case{999999, "999,999"}, Case{1000000, "1000000"},
+        Case{-123, "-123"}, Case{-45678, "-45,678"}, Case{INT_MIN, "-2147483648"}}) {
+    EXPECT_EQ(ScoreText(c.score), c.text);
+  }
+}
+
+TEST_F(FrontEndTest, TheNameEntryCursorKeepsToTheGrid) {
+  struct Case {
+    int x, y;
+    char move;
+    int toX, toY;
+  };
+  for (const Case& c :
+       {Case{478, 247, 'D', 414, 311}, Case{414, 311, 'D', 414, 343}, Case{414, 343, 'D', 414, 343},
+        Case{414, 343, 'U', 414, 311}, Case{414, 343, 'L', 414, 343}, Case{414, 343, 'R', 414, 343},
+        Case{414, 311, 'R', 414, 311}, Case{350, 311, 'R', 414, 311}, Case{414, 311, 'L', 350, 311},
+        Case{94, 119, 'U', 94, 119}, Case{94, 119, 'L', 94, 119}, Case{478, 119, 'R', 478, 119},
+        Case{94, 311, 'D', 94, 311}, Case{222, 183, 'U', 222, 119}}) {
+    OnNameEntry(0, 1);
+    Flow.SelX = c.x;
+    Flow.SelY = c.y;
+    Type(kP1, std::string(1, c.move));
+    EXPECT_EQ(Flow.SelX, c.toX) << c.x << "," << c.y << " " << c.move;
+    EXPECT_EQ(Flow.SelY, c.toY) << c.x << "," << c.y << " " << c.move;
+  }
+}
+
+TEST_F(FrontEndTest, ASixthLetterGoesToEndAndNoMoreLettersFollow) {
+  Game.Scores[0] = 60000;
+  OnNameEntry(0, 1);
+  Type(kP1, "CRCRCRCRCRC");  // A B C D E F
+  EXPECT_EQ(Flow.EntryName, "ABCDEF");
+  EXPECT_EQ(Flow.SelX, 414);
+  EXPECT_EQ(Flow.SelY, 311);
+  Type(kP1, "UC");
+  EXPECT_EQ(Flow.EntryName, "ABCDEF");
+  EXPECT_EQ(Flow.SelY, 311) << "back on END";
+  Type(kP1, "A");
+  EXPECT_EQ(Flow.EntryName, "ABCDE");
+  Type(kP2, "A");
+  EXPECT_EQ(Flow.EntryName, "ABCDE") << "player 2 deleted player 1's letter";
+}
+
+TEST_F(FrontEndTest, EndWithNoLettersFilesTheGamesName) {
+  Game.TwoPlayers = 0;
+  Game.Scores[0] = 60000;
+  OnNameEntry(0, 1);
+  Flow.SelX = 414;
+  Flow.SelY = 311;
+  Type(kP1, "C");
+  EXPECT_EQ(Flow.MenuScreen, 4);
+  EXPECT_EQ(HiTable.HiNames[0], "VEXLAN");
+  EXPECT_EQ(HiTable.HiScores[0], 60000);
+  EXPECT_EQ(Flow.HiMarkA, 1);
+  EXPECT_EQ(Flow.HiMarkB, -1);
+}
+
+TEST_F(FrontEndTest, TwoPlayersEnterInTurnAndPlayer1sRowMovesDownUnderPlayer2s) {
+  Game.TwoPlayers = 1;
+  Game.Scores[0] = 80000;
+  Game.Scores[1] = 90000;
+  Waves.Wave = 999;
+  GameOverHandOff();
+  ASSERT_EQ(Flow.MenuScreen, 5);
+  EXPECT_EQ(Flow.MenuPlayer, 0);
+  Frames(1);
+  Type(kP1, "CDDDRRRRRC");  // "A", then END
+  EXPECT_EQ(Flow.MenuScreen, 5);
+  EXPECT_EQ(Flow.MenuPlayer, 1);
+  EXPECT_EQ(Flow.EntryName, "");
+  EXPECT_EQ(Flow.HiMarkA, 2);
+  EXPECT_EQ(Flow.HiMarkB, 1);
+  Type(kP1, "C");
+  EXPECT_EQ(Flow.EntryName, "") << "player 1 typed for player 2";
+  Type(kP2, "RCDDDRRRRC");  // "B", then END
+  EXPECT_EQ(Flow.MenuScreen, 4);
+  EXPECT_EQ(HiTable.HiNames[0], "B     ");
+  EXPECT_EQ(HiTable.HiNames[1], "A     ");
+  EXPECT_EQ(Flow.HiMarkA, 2);
+  EXPECT_EQ(Flow.HiMarkB, 1);
+  Type(kP2, "C");
+  EXPECT_EQ(Flow.MenuScreen, 0);
+}
+
+TEST_F(FrontEndTest, ALetterTypedByAFlapHeldFromTheGameIsDropped) {
+  OnNameEntry(0, 1);
+  Flow.EntryName = "a";
+  Flow.ReturnGuard = 1;
+  Frames(1);
+  EXPECT_EQ(Flow.EntryName, "");
+  EXPECT_EQ(Flow.ReturnGuard, 0);
+}
+
+TEST_F(FrontEndTest, TheArenaStartsAPracticeGameOnTheFirstWaveOfEachSet) {
+  struct Case {
+    int cursor, wave, song;
+  };
+  for (const Case& c : {Case{0, 1, 1}, Case{1, 6, 2}, Case{2, 11, 3}, Case{3, 16, 4}}) {
+    OnScreen(6, c.cursor);
+    Press({kP1.flap});
+    EXPECT_EQ(Flow.InMenu, 0) << "set " << c.cursor;
+    EXPECT_EQ(Game.TwoPlayers, 0);
+    EXPECT_EQ(Waves.Wave, c.wave);
+    EXPECT_EQ(Waves.WaveCycle, 0);
+    EXPECT_EQ(Waves.CurrentSong, c.song);
+    EXPECT_EQ(Flow.PracticeOn, 1);
+  }
+  // A practice game files no score, however good.
+  std::string table = ReadBytes("hiscore.dat");
+  Game.Scores[0] = 999999;
+  Waves.Wave = 999;
+  GameOverHandOff();
+  EXPECT_EQ(Flow.MenuScreen, 6) << "back to the choice of sets";
+  EXPECT_EQ(Flow.PracticeOn, 0);
+  EXPECT_EQ(ReadBytes("hiscore.dat"), table);
+
+  // Its last item and the back control both return to the menu's "Arena".
+  for (const char* inputs : {"DDDDC", "A"}) {
+    OnScreen(6, 0);
+    Type(kP1, inputs);
+    EXPECT_EQ(Flow.MenuScreen, 0) << inputs;
+    EXPECT_EQ(Flow.MenuCursor, 2) << inputs;
+  }
+}
