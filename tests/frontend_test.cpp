@@ -15,9 +15,11 @@
 #include "common/settings.h"
 #include "persist/bindings.h"
 #include "persist/hiscore.h"
+#include "persist/netboard.h"
 #include "platform/platform.h"
 #include "shell/headless.h"
 #include "shell/screens.h"
+#include "support/board_server.h"
 #include "support/game_folder.h"
 
 namespace {
@@ -266,8 +268,14 @@ TEST_F(FrontEndTest, TheScoreTableTogglesTheBoardWhichPagesByTenLines) {
   ASSERT_EQ(Flow.MenuScreen, 4);
   Type(kP1, "D");
   EXPECT_EQ(Flow.NetScroll, 0) << "the local table does not page";
+  // As shipped there is no board: the local table stays.
+  Type(kP1, "A");
+  EXPECT_EQ(Flow.ShowNetBoard, 0);
+  BoardServer server(BoardReply(kNetBoardMarker, {"100 ABCDEF"}));
+  WriteBoardSettings(server.Host(), "");
   Type(kP1, "A");
   ASSERT_EQ(Flow.ShowNetBoard, 1);
+  EXPECT_EQ(NetBoard.NetScoreLines[0], "100 ABCDEF");
   Type(kP1, std::string(12, 'D'));
   EXPECT_EQ(Flow.NetScroll, 90);
   Type(kP1, "U");
@@ -325,6 +333,24 @@ TEST_F(FrontEndTest, ASixthLetterGoesToEndAndNoMoreLettersFollow) {
   EXPECT_EQ(Flow.EntryName, "ABCDE");
   Type(kP2, "A");
   EXPECT_EQ(Flow.EntryName, "ABCDE") << "player 2 deleted player 1's letter";
+}
+
+TEST_F(FrontEndTest, UploadFilesTheNameAndSendsItPaddedToSixLetters) {
+  BoardServer server(BoardReply(kNetBoardMarker, {"90000 TOPDOG"}));
+  WriteBoardSettings(server.Host(), "cp netscore.dat uploaded.dat");
+  Game.TwoPlayers = 0;
+  Game.Scores[0] = 60000;
+  OnNameEntry(0, 1);
+  Type(kP1, "CRCRC");  // A B C
+  Flow.SelX = 414;
+  Flow.SelY = 343;  // UPLOAD
+  Type(kP1, "C");
+  EXPECT_EQ(Flow.MenuScreen, 4);
+  EXPECT_EQ(HiTable.HiNames[0], "ABC   ");
+  const std::string top = std::string(kNetBoardMarker) + "\r\n90000 TOPDOG\r\n60000 ABC   \r\n";
+  EXPECT_EQ(ReadBytes("uploaded.dat").substr(0, top.size()), top);
+  EXPECT_EQ(ReadBytes("netscore.dat"), "");
+  Frames(2);  // and the game goes on
 }
 
 TEST_F(FrontEndTest, EndWithNoLettersFilesTheGamesName) {

@@ -9,7 +9,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iterator>
+#include <memory>
 #include <set>
+#include <vector>
 
 #include "platform/platform.h"
 
@@ -240,6 +242,30 @@ TEST(Int32LE, RoundTripsAndReadsZeroPastTheEnd) {
   EXPECT_EQ(plat::GetInt32LE(out, 25), 0);  // only 3 bytes left
   EXPECT_EQ(plat::GetInt32LE(out, 28), 0);
   EXPECT_EQ(plat::GetInt32LE(out, SIZE_MAX - 1), 0);
+}
+
+TEST(Heap, TheFigureFollowsSmallAndLargeBlocks) {
+  uint64_t start = plat::HeapBytes();
+  EXPECT_GT(start, 0u);
+  struct Case {
+    const char* what;
+    size_t bytes, count;
+  };
+  // Small blocks come from the heap's arena, large ones are mapped apart.
+  for (const Case& c : {Case{"small", 256, 40000}, Case{"large", 24 << 20, 1}}) {
+    uint64_t before = plat::HeapBytes();
+    std::vector<std::unique_ptr<char[]>> blocks;
+    for (size_t i = 0; i < c.count; ++i) {
+      blocks.emplace_back(new char[c.bytes]);
+      static_cast<volatile char*>(blocks.back().get())[c.bytes - 1] = 1;
+    }
+    uint64_t held = plat::HeapBytes();
+    size_t total = c.bytes * c.count;
+    EXPECT_GE(held, before + total) << c.what;
+    EXPECT_LT(held, before + 2 * total) << c.what;
+    blocks.clear();
+    EXPECT_LT(plat::HeapBytes(), held - total / 2) << c.what << ": given back";
+  }
 }
 
 TEST(FatalDeathTest, PrintsOneLineAndExitsWithOne) {

@@ -1,22 +1,28 @@
 #!/usr/bin/env bash
 # The real program in a real window under Xvfb: it opens its 588 x 448
-# window with its caption; a one-player game starts from the title, plays,
+# window with its caption; F1 saves the play area as the window and the full
+# screen show it; a one-player game starts from the title, plays,
 # pauses and resumes under xdotool's keys; Escape quits and leaves a complete
 # settings file; the session, recorded in the window, plays back headless
 # exactly as it went; options and rider colours changed in the menus are
-# kept by the next start; and a whole recorded game (paused once, lost to the
+# kept by the next start; the board served from loopback shows, and a name
+# entered after a lost game goes up through a stand-in uploader; and a whole
+# recorded game (paused once, lost to the
 # riders, a name entered into the score table) plays back in the window.
 set -euo pipefail
 game_dir=$1
 replays=$(cd "$2" && pwd)
 shots_dir=${3:-}
+shots_py=$(cd "$(dirname "$0")" && pwd)/support/shots.py
 
 work=$(mktemp -d)
 xvfb_pid=""
 game_pid=""
+server_pid=""
 cleanup() {
   [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null || true
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null || true
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -56,6 +62,22 @@ until_shot() {
   done
   fail "shot $name never $want from $other"
 }
+wait_file() {
+  for _ in $(seq 100); do [ -s "$1" ] && return 0; sleep 0.1; done
+  fail "$1 never appeared"
+}
+# Takes shot $2, for up to $3 tries, until its pixels ($4, $5) ... are all
+# lit (not black) or all bright ($1).
+until_lit() {
+  local how=$1 name=$2 tries=$3
+  shift 3
+  for _ in $(seq "$tries"); do
+    shot "$name"
+    python3 "$shots_py" "$how" "$work/$name.xwd" "$@" && return 0
+    sleep 0.2
+  done
+  fail "shot $name never lit at $*"
+}
 start_game() {
   "$work/vexlan" "$@" 2>>"$work/stderr.txt" &
   game_pid=$!
@@ -75,8 +97,25 @@ quit_game() {
   [ "$status" -eq 0 ] || fail "the game exited with $status"
 }
 
-sleep 1  # the title screen
-shot title
+# The title is showing once its dark sky fills the corner (the loading
+# screen is black there) and the picture holds still.
+for _ in $(seq 200); do
+  shot title
+  if python3 "$shots_py" lit "$work/title.xwd" 10 10; then
+    sleep 0.2
+    shot title_again
+    same title title_again && break
+  fi
+  sleep 0.1
+done
+same title title_again || fail "the title never showed"
+keep title
+# F1 saves the play area as it shows.
+key F1
+wait_file "$work/snaps/snap_1.png"
+[ "$(python3 "$shots_py" size "$work/snaps/snap_1.png")" = 588x448 ] || fail "snap_1.png is not 588x448"
+python3 "$shots_py" same "$work/snaps/snap_1.png" "$work/title.xwd" ||
+  fail "snap_1.png is not what the window shows"
 xdotool windowfocus --sync "$wid" || true
 key Return  # player 1's Start: a one-player game
 sleep 4     # the wave's banner, then the first riders come in
@@ -142,6 +181,66 @@ until_shot colours_again options_again
 keep colours_again
 quit_game
 
+# F1 in full screen saves the same play area as in the window.
+start_game
+until_shot menu3 menu_again same
+key F1
+wait_file "$work/snaps/snap_2.png"
+key Down Down Down Down Return Down Down Down Down Down Return Down Down Return
+until_shot menu4 menu3 same
+quit_game
+start_game
+until_lit lit full 200 58 42  # the title's sky (the loading screen is black)
+key F1
+wait_file "$work/snaps/snap_3.png"
+keep full
+# OpenGL places a few glyph edges differently at the full screen's offset:
+# at most 1% of the pixels may differ.
+python3 "$shots_py" same-png "$work/snaps/snap_2.png" "$work/snaps/snap_3.png" 2634 ||
+  fail "the full screen's snap_3.png is not the window's snap_2.png"
+key Down Down Down Down Return Down Down Down Down Down Return Down Down Return
+sleep 0.5
+quit_game
+
+# The board served from loopback, and a score sent to it: against a table
+# any score beats, a game is lost with the stick held left (the rider walks
+# into the lava), and the name goes up through a stand-in uploader.
+mkdir -p "$work/board/vexlan"
+printf 'VEXLAN-BOARD-1\r\n5000 ALPHA \r\n40 BETA  \r\n' >"$work/board/vexlan/netscore.dat"
+python3 "$shots_py" serve "$work/board" "$work/port" &
+server_pid=$!
+wait_file "$work/port"
+printf 'host = 127.0.0.1:%s\r\nupload = cp netscore.dat uploaded.dat\r\n' "$(cat "$work/port")" \
+  >"$work/netboard.cfg"
+for _ in $(seq 10); do printf 'LOSER \377\377\377\377'; done >"$work/hiscore.dat"
+start_game
+until_shot menu5 menu_again same
+key Down Down Down Return
+until_shot table menu5
+keep table
+key BackSpace
+until_shot board table
+keep board
+key Return Return
+until_shot play board
+xdotool keydown Left
+# The end of the game: name entry's border lights all four sides at once
+# (in play the sky shows there, dark even under the CRT lines).
+until_lit bright entry 1500 2 100 585 200 300 2 300 445
+xdotool keyup Left
+keep entry
+key Down Down Down Right Right Right Right Right Down Return
+wait_file "$work/uploaded.dat"
+grep -q ' VEXLAN' "$work/uploaded.dat" || fail "the upload holds no VEXLAN line"
+[ -e "$work/netscore.dat" ] && fail "netscore.dat was left behind"
+until_shot entered entry
+keep entered
+key Return  # the table, and on to the title: the game goes on
+until_shot menu6 entered
+quit_game
+kill "$server_pid" 2>/dev/null || true
+server_pid=""
+
 # A whole game in the window: the recorded one-player game, played back,
 # with a look at it every two seconds.
 start_game --replay "$replays/one_player.vxr" >"$work/whole.txt"
@@ -162,7 +261,9 @@ case "$whole" in
   *"plays back as recorded"*"1 game over"*) ;;
   *) fail "the recorded game in the window: $whole" ;;
 esac
-echo "real program: window 588x448 captioned 'Vexlan v1.2'; a game started, paused and resumed;" \
-  "quit on Escape, vexlan.cfg 48 bytes; options and rider colours kept by the next start;" \
+echo "real program: window 588x448 captioned 'Vexlan v1.2'; F1 saved what the window and the" \
+  "full screen showed; a game started, paused and resumed; quit on Escape, vexlan.cfg 48 bytes;" \
+  "options and rider colours kept by the next start; the board served from loopback shown, a" \
+  "lost game's name uploaded through a stand-in uploader;" \
   "recorded in the window, ${replay#*vxr }; and in the" \
   "window the recorded game ${whole#*vxr }"

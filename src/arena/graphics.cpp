@@ -109,7 +109,9 @@ void LoadGraphics(int filter, bool required) {
   }
   for (const Slot& slot : kSlots) slot.image->reset();
 
-  MenuFont = plat::LoadFont("ackfont.ttf", 24, true);
+  // Small enough that the debug overlay's lines, 16 pixels apart, neither
+  // overlap nor run off the play area.
+  MenuFont = plat::LoadFont("ackfont.ttf", 12, true);
   if (!MenuFont) Missing("ackfont.ttf");
   plat::SetFont(MenuFont);
 

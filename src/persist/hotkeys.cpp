@@ -1,5 +1,84 @@
 #include "persist/hotkeys.h"
 
-// Screenshots and the presentation switches arrive with their own screens;
-// the frame loop already calls this where they belong.
-void HandleHotKeys() {}
+#include <cstdint>
+#include <string>
+
+#include "arena/graphics.h"
+#include "common/flow.h"
+#include "common/settings.h"
+#include "persist/hiscore.h"
+#include "platform/gfx.h"
+#include "platform/input.h"
+#include "platform/system.h"
+
+namespace {
+
+const char kSnapFolder[] = "snaps/";
+
+// The number a file name carries: the leading integer of the text from
+// after its first "_" up to and including its first "." (so
+// "snap_3.backup.png" is 3); 0 when there is none or the name has no "_".
+int64_t SnapNumber(const std::string& name) {
+  size_t underscore = name.find('_');
+  if (underscore == std::string::npos) return 0;
+  size_t start = underscore + 1;
+  size_t dot = name.find('.');
+  if (dot != std::string::npos && dot < start) return 0;
+  std::string text =
+      name.substr(start, dot == std::string::npos ? std::string::npos : dot - start + 1);
+  size_t i = 0;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
+  // Saturates well below the int64 limit, so the next number never wraps.
+  const int64_t kLimit = 999999999999999999;
+  int64_t value = 0;
+  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+    value = value > (kLimit - 9) / 10 ? kLimit : value * 10 + (text[i] - '0');
+  }
+  return negative ? -value : value;
+}
+
+// Pictures in memory are reloaded wholesale; the score table's portraits
+// come with the table, so they are reloaded after the rest.
+void ReloadGraphics(int filter) {
+  LoadGraphics(filter);
+  LoadHiScores();
+}
+
+}  // namespace
+
+void TakeScreenshot() {
+  int64_t largest = 0;
+  for (const std::string& name : plat::ListFolder(kSnapFolder)) {
+    if (plat::GetPathType(kSnapFolder + name) != plat::PathType::File) continue;
+    int64_t n = SnapNumber(name);
+    if (n > largest) largest = n;
+  }
+  plat::Pixmap playArea;
+  int x = Flow.Windowed ? 0 : 26, y = Flow.Windowed ? 0 : 16;
+  if (!plat::ReadPixels(x, y, 588, 448, playArea)) return;
+  plat::SavePixmap(playArea, kSnapFolder + ("snap_" + std::to_string(largest + 1) + ".png"), 9);
+}
+
+void HandleHotKeys() {
+  // Each test reads (and so clears) only its own key: those after the one
+  // acted on wait for the next frame.
+  if (plat::KeyHit(plat::VK_F2) > 0) {
+    int filter = Flow.FilterInUse == 1 ? 0 : 1;
+    Settings.FilterSetting = filter;
+    ReloadGraphics(filter);
+  } else if (plat::KeyHit(plat::VK_F1) > 0) {
+    // A recording played back writes none of the player's files.
+    if (Flow.Playback == 0) TakeScreenshot();
+  } else if (plat::KeyHit(plat::VK_F3) > 0) {
+    Flow.CrtLevel = Flow.CrtLevel >= 4 ? 0 : Flow.CrtLevel + 1;
+    Settings.CrtSetting = Flow.CrtLevel;
+  } else if (plat::KeyHit(plat::VK_F4) > 0) {
+    Flow.DebugMode = Flow.DebugMode == 1 ? 0 : 1;
+  } else if (plat::KeyHit(plat::VK_F5) > 0) {
+    // The colour screen edits the pictures of the set in use.
+    if (Flow.InMenu == 1 && Flow.MenuScreen == 3) return;
+    Settings.GfxSet = Settings.GfxSet == 0 ? 1 : 0;
+    ReloadGraphics(Flow.FilterInUse);
+  }
+}

@@ -106,6 +106,12 @@ bool ReadLines(const std::string& path, std::vector<std::string>& lines) {
   lines.clear();
   std::string bytes;
   if (!ReadFile(path, bytes)) return false;
+  lines = SplitLines(bytes);
+  return true;
+}
+
+std::vector<std::string> SplitLines(const std::string& bytes) {
+  std::vector<std::string> lines;
   std::string line;
   for (char c : bytes) {
     if (c == '\n') {
@@ -117,7 +123,7 @@ bool ReadLines(const std::string& path, std::vector<std::string>& lines) {
   }
   // A last line without a line feed still counts.
   if (!bytes.empty() && bytes.back() != '\n') lines.push_back(line);
-  return true;
+  return lines;
 }
 
 bool DeleteFile(const std::string& path) {

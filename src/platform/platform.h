@@ -8,6 +8,8 @@
 #include "audio.h"
 #include "gfx.h"
 #include "input.h"
+#include "net.h"
+#include "process.h"
 #include "system.h"
 #include "ticks.h"
 

@@ -1,4 +1,6 @@
-// Clock, random numbers and the fatal start-up error.
+// Clock, random numbers, the heap figure and the fatal start-up error.
+#include <malloc.h>
+
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -8,6 +10,11 @@
 
 #include "internal.h"
 #include "platform.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+// From the sanitizer's runtime (GCC ships no header declaring it).
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#endif
 
 namespace plat {
 
@@ -182,6 +189,16 @@ uint64_t RandState() {
 }
 uint64_t CosmeticRandState() {
   return cosmeticRng.state;
+}
+
+uint64_t HeapBytes() {
+#if defined(__SANITIZE_ADDRESS__)
+  // The sanitizer's allocator replaces malloc's, whose own figures stay empty.
+  return __sanitizer_get_current_allocated_bytes();
+#else
+  struct mallinfo2 info = mallinfo2();
+  return static_cast<uint64_t>(info.uordblks) + info.hblkhd;
+#endif
 }
 
 void Fatal(const std::string& message) {

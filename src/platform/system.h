@@ -1,4 +1,4 @@
-// Clock, random numbers, files and the fatal start-up error.
+// Clock, random numbers, files, the heap figure and the fatal start-up error.
 #pragma once
 
 #include <cstdint>
@@ -46,6 +46,9 @@ bool ReadFileHead(const std::string& path, std::string& bytes, size_t count);
 bool WriteFileAtomic(const std::string& path, const std::string& bytes);
 // Text lines: read up to LF with CR dropped; written with CR LF.
 bool ReadLines(const std::string& path, std::vector<std::string>& lines);
+// The same reading of lines from bytes already in memory; a last line
+// without a line feed still counts.
+std::vector<std::string> SplitLines(const std::string& bytes);
 bool DeleteFile(const std::string& path);
 bool RenameFile(const std::string& from, const std::string& to);
 // Makes the deletions and renames done in a folder so far survive a power
@@ -64,6 +67,11 @@ std::vector<std::string> ListFolder(const std::string& path);
 // Little-endian 32-bit words, the one number format of the game's files.
 void PutInt32LE(std::string& out, int32_t v);
 int32_t GetInt32LE(const std::string& in, size_t offset);
+
+// ---- Memory ------------------------------------------------------------------------
+// Bytes the program's heap holds allocated at the moment (small blocks and
+// large mapped ones alike), for the debug overlay.
+uint64_t HeapBytes();
 
 // ---- Fatal start-up errors ----------------------------------------------------------
 // One line on standard error and a non-zero exit. Only for start-up failures

@@ -1,7 +1,11 @@
 #include "present/stars.h"
 
+#include <cmath>
+
 #include "arena/graphics.h"
 #include "arena/state.h"
+#include "common/flow.h"
+#include "common/units.h"
 #include "platform/system.h"
 
 std::vector<Star> StarField;
@@ -26,6 +30,38 @@ void Star::init() {
   if (plat::CosmeticRand(0, 100) == 0) size *= 3;
 }
 
+void Star::update(float speed) {
+  zPos -= std::fabs(speed * zVel);
+  x = 256 * xPos / zPos;
+  y = 256 * yPos / zPos;
+  intensity = 1 - 0.001f * zPos;
+  bool gone = zPos < 1 || zPos > 1000 || x < -1 || x > 1 || y < -1 || y > 1;
+  // Elsewhere (the stars flying off as the space stages give way to lava)
+  // a star that leaves is not brought back.
+  if (gone && Arena.WorldFrame >= 10 && Arena.WorldFrame <= 13) init();
+}
+
+void Star::render() {
+  int halfW = plat::GraphicsWidth() / 2, halfH = plat::GraphicsHeight() / 2;
+  plat::SetOrigin(static_cast<float>(halfW), static_cast<float>(halfH));
+  float s = size * intensity * 0.6f;
+  plat::SetScale(s, s);
+  plat::SetRotation(0);
+  plat::SetBlend(plat::LIGHTBLEND);
+  if (fade != 0) {
+    plat::SetAlpha(fade);
+    // A faded star stays all but invisible until it is seeded again.
+    fade = fade > 0.005f ? fade - 0.005f : 0.001f;
+  } else {
+    plat::SetAlpha(1.25f * intensity);
+  }
+  int shade = Trunc(255 * intensity);
+  plat::SetColor(shade, shade, 255);
+  plat::DrawImage(image.get(), halfW * x, halfH * y, 0);
+  plat::SetOrigin(0, 0);
+  plat::SetScale(ScaleX, ScaleY);
+}
+
 void CreateStarField() {
   StarImage = MakeStarImage();
   StarImageCentred = MakeStarImage();
@@ -35,4 +71,9 @@ void CreateStarField() {
   for (int i = 0; i < 300; ++i) StarField.push_back(Star::Create(StarImageCentred));
 }
 
-void DrawStarField() {}
+void DrawStarField() {
+  for (Star& star : StarField) {
+    star.update(Flow.StarSpeed);
+    star.render();
+  }
+}

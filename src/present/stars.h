@@ -20,6 +20,13 @@ struct Star {
   void init();
   // Starts the fade-out, from the star's present brightness.
   void fadeStar() { fade = intensity; }
+  // Moves the star `speed` times its own speed closer; on the space stages a
+  // star that passes the viewer or leaves the view is seeded afresh.
+  void update(float speed);
+  // Draws the glow at its projected place, bluer and smaller far away, under
+  // additive blending (left on afterwards) with the origin back at (0, 0) and
+  // the play scale.
+  void render();
 };
 
 extern std::vector<Star> StarField;

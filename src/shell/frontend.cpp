@@ -11,7 +11,6 @@
 #include "common/units.h"
 #include "persist/bindings.h"
 #include "persist/hiscore.h"
-#include "persist/hotkeys.h"
 #include "persist/netboard.h"
 #include "platform/platform.h"
 #include "present/text.h"
@@ -370,8 +369,8 @@ bool InputStep() {
     if (confirm >= 0) going = HandOutConfirm(confirm);
   }
 
+  // The hot keys are the frame loop's, once a frame in menus and in play.
   ReleaseLatches();
-  HandleHotKeys();
 
   size_t n = Flow.CheatInput.size();
   if (n >= kCheat.size() &&

@@ -15,6 +15,7 @@
 #include "common/units.h"
 #include "persist/bindings.h"
 #include "platform/platform.h"
+#include "present/debug.h"
 #include "present/hud.h"
 #include "present/particles.h"
 
@@ -145,6 +146,7 @@ void InGameFrame() {
   DrawScore(0);
   if (Game.TwoPlayers == 1) DrawScore(1);
   DrawWaveBanner();
+  if (Flow.DebugMode == 1) DrawDebugOverlay();
 
   PlayDrawingState();
   if (Game.PlayersEntered == 1) {

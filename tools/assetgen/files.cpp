@@ -51,8 +51,34 @@ bool WriteDataFiles(const std::string& out, std::string* error) {
     PutInt(hiscore, defaults::HiScores[i]);
   }
 
-  const std::pair<const char*, const std::vector<uint8_t>*> files[] = {
-      {"vexlan.cfg", &cfg}, {"input.cfg", &input}, {"hiscore.dat", &hiscore}};
+  // No board until the player names one: the game then fails at once.
+  static const char* const kNetBoard[] = {
+      "# The network score board.",
+      "#",
+      "# host: the web server holding the board at /vexlan/netscore.dat, as",
+      "#   \"name\" or \"name:port\" (port 80 when none). Empty: no board; the",
+      "#   board view and UPLOAD then fail at once with the failure sound.",
+      "# upload: the command line that sends netscore.dat (written in this",
+      "#   folder while it runs) back to the server. It runs as written through",
+      "#   /bin/sh from this folder and is ended after 30 seconds.",
+      "#",
+      "# Example:",
+      "#   host = scores.example.org",
+      "#   upload = scp netscore.dat board@scores.example.org:vexlan/",
+      "host =",
+      "upload =",
+  };
+  std::vector<uint8_t> netboard;
+  for (const char* line : kNetBoard) {
+    for (const char* c = line; *c; ++c) netboard.push_back(uint8_t(*c));
+    netboard.push_back('\r');
+    netboard.push_back('\n');
+  }
+
+  const std::pair<const char*, const std::vector<uint8_t>*> files[] = {{"vexlan.cfg", &cfg},
+                                                                       {"input.cfg", &input},
+                                                                       {"hiscore.dat", &hiscore},
+                                                                       {"netboard.cfg", &netboard}};
   for (auto& [name, bytes] : files)
     if (!WriteBytes(out + "/" + name, *bytes)) {
       *error = std::string("cannot write ") + name;

@@ -1,7 +1,8 @@
 // assetgen --out GAMEDIR --ttf FONT.ttf [--contact SHEET.png]
 //
 // Writes every file the game loads into GAMEDIR: pictures of both graphics
-// sets, sound effects, songs, the default data files and the debug font.
+// sets, sound effects, songs, the default data files and the debug font,
+// and the empty screenshot folder.
 // With --contact it also writes one picture showing all the art. Every
 // picture is checked against the game's list (src/common/pictures.h) and the
 // run fails on the first one the game could not load as listed.
@@ -151,7 +152,9 @@ int main(int argc, char** argv) {
   if (out.empty())
     return Fail("usage: assetgen --out GAMEDIR [--ttf FONT.ttf] [--contact SHEET.png]");
   auto start = std::chrono::steady_clock::now();
-  for (const char* dir : {"/gfx/jpn", "/sfx", "/ogg"})
+  // snaps/ ships empty: the game saves its screenshots there but never
+  // makes the folder itself.
+  for (const char* dir : {"/gfx/jpn", "/sfx", "/ogg", "/snaps"})
     if (!gen::MakeDirs(out + dir)) return Fail("cannot create " + out + dir);
 
   std::vector<std::pair<std::string, Sheet>> shown;  // for the contact sheet
