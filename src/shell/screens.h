@@ -1,5 +1,6 @@
-// What the front end's screens share: the moves the input step hands them
-// and the handlers of the screens that live in their own files.
+// What the front end's screens share: the moves the input step hands them,
+// flushing input and showing scores, and the handlers of the screens that
+// live in their own files (the input step in frontend.cpp calls them).
 #pragma once
 
 #include <string>
