@@ -19,10 +19,12 @@ work=$(mktemp -d)
 xvfb_pid=""
 game_pid=""
 server_pid=""
+load_pids=()
 cleanup() {
   [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null || true
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
   [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null || true
+  for pid in "${load_pids[@]}"; do kill "$pid" 2>/dev/null || true; done
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -36,6 +38,14 @@ Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb_pid=$!
 export DISPLAY=$display
 for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+
+# Every core kept busy while the game starts, plays and quits: nothing
+# below may lean on the machine being quick.
+load_pids=()
+for _ in $(seq "$(nproc)"); do
+  yes >/dev/null &
+  load_pids+=($!)
+done
 
 # Started from another folder: the game finds its files beside itself.
 cd /
@@ -118,24 +128,26 @@ python3 "$shots_py" same "$work/snaps/snap_1.png" "$work/title.xwd" ||
   fail "snap_1.png is not what the window shows"
 xdotool windowfocus --sync "$wid" || true
 key Return  # player 1's Start: a one-player game
-sleep 4     # the wave's banner, then the first riders come in
+until_shot wave1 title
+sleep 3  # the wave's banner, then the first riders come in, for the look
 shot wave1
-same title wave1 && fail "the game did not start"
 [ -n "$shots_dir" ] && mkdir -p "$shots_dir" && cp "$work/wave1.xwd" "$shots_dir/"
 for _ in 1 2 3 4 5; do key space; sleep 0.2; done
 
 key Return  # pause: the picture holds still
-sleep 0.5
-shot paused1
-sleep 1
-shot paused2
-same paused1 paused2 || fail "the game moved while paused"
+for _ in $(seq 60); do
+  shot paused1
+  sleep 0.5
+  shot paused2
+  same paused1 paused2 && break
+done
+same paused1 paused2 || fail "the game never held still: no pause"
 key Return  # and play on
-sleep 1
-shot resumed
-same paused2 resumed && fail "the game did not resume"
+until_shot resumed paused2
 
 quit_game
+for pid in "${load_pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+load_pids=()
 size=$(stat -c %s "$work/vexlan.cfg" 2>/dev/null || echo 0)
 [ "$size" -eq 48 ] || fail "vexlan.cfg is $size bytes, not 48"
 

@@ -191,12 +191,18 @@ TEST_F(ShellTest, PausedTimeDoesNotAdvanceTheGameClock) {
 }
 
 TEST_F(ShellTest, EscapeDuringAPauseEndsTheGameAndSavesSettings) {
-  HeadlessGame game;
-  plat::DeleteFile("vexlan.cfg");
-  StartPause();
-  plat::ScheduleKey(plat::Millisecs() + 500, plat::VK_ESCAPE, true);
-  EXPECT_FALSE(game.RunFrames(1));
-  EXPECT_EQ(ReadBytes("vexlan.cfg").size(), 48u);
+  // Held, or tapped between two of the pause's looks at the keyboard.
+  for (int upAfter : {-1, 20}) {
+    HeadlessGame game;
+    plat::DeleteFile("vexlan.cfg");
+    StartPause();
+    int now = plat::Millisecs();
+    plat::ScheduleKey(now + 500, plat::VK_ESCAPE, true);
+    if (upAfter > 0) plat::ScheduleKey(now + 500 + upAfter, plat::VK_ESCAPE, false);
+    EXPECT_FALSE(game.RunFrames(1)) << "released after " << upAfter;
+    EXPECT_EQ(ReadBytes("vexlan.cfg").size(), 48u) << "released after " << upAfter;
+    plat::SimKey(plat::VK_ESCAPE, false);
+  }
 }
 
 TEST_F(ShellTest, BackwardStepOfTheCounterCountsAsElapsed) {

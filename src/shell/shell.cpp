@@ -40,19 +40,26 @@ void (*const kStateResets[])() = {
     [] { Particles = ParticleState{}; }, [] { StarField = {}; },
 };
 
+// Escape held now, or pressed at any moment since it was last looked at: a
+// tap between two looks still counts.
+bool EscapePressed() {
+  bool tapped = plat::KeyHit(plat::VK_ESCAPE) > 0;
+  return plat::KeyDown(plat::VK_ESCAPE) || tapped;
+}
+
 // Runs after the flip of the frame that paused; nothing is drawn, so the last
-// frame stays on screen.
-void PauseLoop() {
+// frame stays on screen. True when Escape ends the program.
+bool PauseLoop() {
   bool quit = false;
   for (;;) {
     HandleHotKeys();
     bool p1 = ControlActive(0, CtlStart, 0);
     if (Game.TwoPlayers == 1 && ControlActive(1, CtlStart, 0)) {
       plat::Delay(100);
-      quit = plat::KeyDown(plat::VK_ESCAPE);
+      quit = EscapePressed();
       break;
     }
-    if (plat::KeyDown(plat::VK_ESCAPE)) {
+    if (EscapePressed()) {
       plat::Delay(100);
       quit = true;
       break;
@@ -66,8 +73,8 @@ void PauseLoop() {
   Clock.PausedTotal += GameClock() - Clock.PauseStart;
   plat::ResumeChannel(MusicChannel);
   plat::FlushJoy();
-  // Escape stays held on a quit, so the frame loop's quit test ends the game.
-  if (!quit) plat::FlushKeys();
+  plat::FlushKeys();
+  return quit;
 }
 
 const float kCrtAlpha[5] = {0.0f, 0.25f, 0.5f, 0.75f, 1.0f};
@@ -187,10 +194,10 @@ bool RunFrame() {
   Flow.FpsCount += 1;
 
   plat::Flip();
-  if (Clock.Paused == 1) PauseLoop();
+  if (Clock.Paused == 1 && PauseLoop()) going = false;
   plat::Cls();
 
-  if (!going || plat::KeyDown(plat::VK_ESCAPE) || plat::CloseRequested()) {
+  if (!going || EscapePressed() || plat::CloseRequested()) {
     if (Flow.Playback == 0) SaveSettings();
     return false;
   }
