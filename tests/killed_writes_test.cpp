@@ -1,0 +1,93 @@
+// Files a player would miss, written by a process killed at random moments:
+// each file is always one of the versions written whole, never torn or gone.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <functional>
+#include <random>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "arena/graphics.h"
+#include "common/pictures.h"
+#include "common/settings.h"
+#include "persist/settings.h"
+#include "shell/headless.h"
+#include "support/game_folder.h"
+
+namespace {
+
+// A child writes `write(0)`, `write(1)`, `write(0)` ... until it is killed
+// after a random moment of up to `spanMs`; after each kill every file of
+// `files` must hold one of the versions in `whole`.
+void KillWhileWriting(const std::function<void(int)>& write, const std::vector<std::string>& files,
+                      const std::set<std::string>& whole, int kills, int spanMs) {
+  std::mt19937 rng(11);
+  for (int k = 0; k < kills; ++k) {
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      for (int i = 0;; ++i) write(i % 2);
+    }
+    // A moment to strike, not a wait for anything.
+    std::this_thread::sleep_for(
+        std::chrono::microseconds(std::uniform_int_distribution<int>(0, spanMs * 1000)(rng)));
+    kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    for (const std::string& file : files) {
+      ASSERT_EQ(whole.count(ReadBytes(file)), 1u) << file << " torn or missing after kill " << k;
+    }
+  }
+}
+
+}  // namespace
+
+TEST(KilledWrites, TheSettingsFileIsAlwaysAWholeOne) {
+  ScratchGameFolder folder;
+  std::set<std::string> whole;
+  for (int v : {3, 9}) {
+    Settings.SfxVolume = v;
+    whole.insert(EncodeSettings());
+  }
+  ASSERT_TRUE(SaveSettings());
+  KillWhileWriting(
+      [](int i) {
+        Settings.SfxVolume = i == 0 ? 3 : 9;
+        SaveSettings();
+      },
+      {"vexlan.cfg"}, whole, 200, 20);
+}
+
+TEST(KilledWrites, TheRiderColourPicturesAreAlwaysWholeOnes) {
+  ScratchGameFolder folder;
+  HeadlessGame game;
+  const uint32_t colours[2] = {0xff102030, 0xff705020};
+  std::vector<std::string> files;
+  for (const pictures::Picture* p :
+       {&pictures::Rider[0], &pictures::RiderPal[0], &pictures::RiderRise[0]}) {
+    files.push_back(std::string("gfx/") + p->File);
+  }
+  // The shipped pictures, and those of each of the two colourings.
+  std::set<std::string> whole;
+  auto keep = [&] {
+    for (const std::string& f : files) whole.insert(ReadBytes(f));
+  };
+  keep();
+  auto paint = [&](int i) {
+    Settings.RiderColor1[0] = colours[i];
+    PickRiderColour(0, 0, 0, true);
+    SaveRiderColours(0);
+  };
+  for (int i : {0, 1}) {
+    paint(i);
+    keep();
+  }
+  ASSERT_GE(whole.size(), 7u) << "the colourings change the pictures";
+  KillWhileWriting(paint, files, whole, 60, 150);
+}
