@@ -20,6 +20,7 @@
 #include "common/clock.h"
 #include "common/flow.h"
 #include "common/game.h"
+#include "hunter.h"
 #include "platform/platform.h"
 #include "shell/replay.h"
 #include "shell/shell.h"
@@ -73,56 +74,18 @@ void Chase(int p, int frame, Keys& k) {
   if (frame % 6 == 2) Key(k.flap, false);
 }
 
-// Horizontal distance from `from` to `to` the short way round the wrap.
-float Towards(float from, float to) {
-  float d = to - from;
-  if (d > 294) d -= 588;
-  if (d < -294) d += 588;
-  return d;
-}
-
 int CountOf(int kind) {
   int n = 0;
   for (Obj& o : Objects.ObjList.Each()) n += o.ID == kind;
   return n;
 }
 
-// Plays for keeps: collects eggs, comes down on riders from above, keeps
-// away from riders above it and from the pterodactyl.
+// Plays for keeps.
 void Hunt(int p, int frame, Keys& k) {
-  float px = Rider.X[p], py = Rider.Y[p];
-  const Obj* target = nullptr;
-  float best = 1e9f, flee = 0;
-  for (Obj& o : Objects.ObjList.Each()) {
-    bool egg = o.ID == Obj::kEgg, rider = o.ID == Obj::kEnemyRider && o.A == 1;
-    float dx = Towards(px, o.X);
-    bool riderAbove = rider && o.Y < py + 2 && std::fabs(dx) < 70 && std::fabs(o.Y - py) < 60;
-    bool pterNear = o.ID == Obj::kPter && std::fabs(dx) < 160 && std::fabs(o.Y - py) < 70;
-    if (riderAbove || pterNear) flee += dx > 0 ? -1 : 1;
-    if (!egg && !rider) continue;
-    float d = std::fabs(dx) + std::fabs(o.Y - py) - (egg ? 100 : 0);
-    if (d < best) {
-      best = d;
-      target = &o;
-    }
-  }
-  float wantX = px, wantY = 80;
-  if (target) {
-    bool egg = target->ID == Obj::kEgg;
-    wantY = egg ? target->Y - 30 : target->Y - 44;
-    bool above = egg || py < target->Y - 12;
-    wantX = above ? target->X : px + (Towards(px, target->X) > 0 ? -100 : 100);
-  }
-  float dx = Towards(px, wantX);
-  bool right = dx > 8, left = dx < -8;
-  if (flee != 0) {
-    right = flee > 0;
-    left = flee < 0;
-    wantY = py - 60;
-  }
-  Hold(k, 0, left);
-  Hold(k, 1, right);
-  if (py > wantY && frame % 4 == 0) Key(k.flap, true);
+  HuntMove move = HuntMoveFor(p);
+  Hold(k, 0, move.left);
+  Hold(k, 1, move.right);
+  if (Rider.Y[p] > move.wantY && frame % 4 == 0) Key(k.flap, true);
   if (frame % 4 == 1) Key(k.flap, false);
 }
 

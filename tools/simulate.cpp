@@ -38,6 +38,7 @@
 #include "common/flow.h"
 #include "common/game.h"
 #include "common/units.h"
+#include "hunter.h"
 #include "persist/bindings.h"
 #include "persist/hiscore.h"
 #include "platform/platform.h"
@@ -175,53 +176,15 @@ void RandomPlay() {
   }
 }
 
-// Horizontal distance from `from` to `to` the short way round the wrap.
-float Towards(float from, float to) {
-  float d = to - from;
-  if (d > 294) d -= 588;
-  if (d < -294) d += 588;
-  return d;
-}
-
-// Plays for keeps: collects eggs, comes down on riders from above, keeps
-// away from riders above it, from the pterodactyl and from the lava.
+// Plays for keeps, and never low over the lava.
 void Hunt(int p, long frame) {
-  float px = Rider.X[p], py = Rider.Y[p];
-  const Obj* target = nullptr;
-  float best = 1e9f, flee = 0;
-  for (Obj& o : Objects.ObjList.Each()) {
-    bool egg = o.ID == Obj::kEgg, rider = o.ID == Obj::kEnemyRider && o.A == 1;
-    float dx = Towards(px, o.X);
-    bool riderAbove = rider && o.Y < py + 2 && std::fabs(dx) < 70 && std::fabs(o.Y - py) < 60;
-    bool pterNear = o.ID == Obj::kPter && std::fabs(dx) < 160 && std::fabs(o.Y - py) < 70;
-    if (riderAbove || pterNear) flee += dx > 0 ? -1 : 1;
-    if (!egg && !rider) continue;
-    float d = std::fabs(dx) + std::fabs(o.Y - py) - (egg ? 100 : 0);
-    if (d < best) {
-      best = d;
-      target = &o;
-    }
-  }
-  float wantX = px, wantY = 80;
-  if (target) {
-    bool egg = target->ID == Obj::kEgg;
-    wantY = egg ? target->Y - 30 : target->Y - 44;
-    bool above = egg || py < target->Y - 12;
-    wantX = above ? target->X : px + (Towards(px, target->X) > 0 ? -100 : 100);
-  }
-  float dx = Towards(px, wantX);
-  bool right = dx > 8, left = dx < -8;
-  if (flee != 0) {
-    right = flee > 0;
-    left = flee < 0;
-    wantY = py - 60;
-  }
-  // Never low over the lava.
+  HuntMove move = HuntMoveFor(p);
+  float py = Rider.Y[p];
   float lavaGap = static_cast<float>(Arena.LavaLevel) - (py + 16 * ScaleY);
-  if (lavaGap < 60) wantY = std::min(wantY, py - 60);
-  Hold(p, CtlLeft, left);
-  Hold(p, CtlRight, right);
-  Hold(p, CtlFlap, py > wantY && frame % 4 == 0);
+  if (lavaGap < 60) move.wantY = std::min(move.wantY, py - 60);
+  Hold(p, CtlLeft, move.left);
+  Hold(p, CtlRight, move.right);
+  Hold(p, CtlFlap, py > move.wantY && frame % 4 == 0);
 }
 
 void PlayerPlay(long frame) {
