@@ -2,6 +2,8 @@
 // virtual clock: the clock decides how long a channel plays, the mixer what
 // is heard.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
 #include <vorbis/vorbisenc.h>
 
 #include <chrono>
@@ -305,6 +307,32 @@ TEST_F(Audio, UnreadableFilesLoadAsNothing) {
   EXPECT_EQ(plat::PlaySound(nullptr, ch), ch);
   EXPECT_FALSE(plat::ChannelPlaying(ch));
 }
+
+// A short file whose chunk claims gigabytes loads as the short file it is,
+// without asking for the memory claimed: the child's address space is held
+// to a gigabyte more than it uses. (The sanitizers reserve terabytes of
+// address space, so the limit cannot be set under them.)
+#if !defined(__SANITIZE_ADDRESS__)
+TEST_F(Audio, AChunkClaimingGigabytesLoadsAsTheBytesPresent) {
+  std::string wav = Wav(22050, 1, Tone(22050, 1, 100));
+  std::string claim;
+  plat::PutInt32LE(claim, static_cast<int32_t>(0xC8000000u));
+  wav.replace(40, 4, claim);  // the data chunk's length
+  std::string path = (fs::path(dir_) / "claims.wav").string();
+  std::ofstream(path, std::ios::binary) << wav;
+  auto loadHeldToAGigabyte = [&path] {
+    long pages = 0;
+    std::ifstream("/proc/self/statm") >> pages;
+    rlim_t held = static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) +
+                  (rlim_t{1} << 30);
+    rlimit limit{held, held};
+    setrlimit(RLIMIT_AS, &limit);
+    plat::SoundPtr fx = plat::LoadSound(path);
+    std::exit(fx && plat::SoundLength(fx.get()) == 100 ? 0 : 1);
+  };
+  EXPECT_EXIT(loadHeldToAGigabyte(), ::testing::ExitedWithCode(0), "");
+}
+#endif
 
 TEST_F(Audio, ReleasingASoundStopsItsChannels) {
   auto fx = Effect();

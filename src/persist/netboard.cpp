@@ -22,20 +22,13 @@ std::string Trimmed(const std::string& text) {
   return text.substr(first, last - first + 1);
 }
 
-// The board's lines after the marker, or false when the fetch failed or the
-// first line lacks the marker (an error page served instead of the board).
 bool FetchBoard(std::vector<std::string>& entries) {
   entries.clear();
   std::string body;
   plat::FetchLimits limits;
   limits.deadlineMs = NetBoard.FetchDeadlineMs;
-  if (!plat::HttpGet(NetBoard.NetBoardHost, kNetBoardPath, body, limits)) return false;
-  std::vector<std::string> lines = plat::SplitLines(body);
-  if (lines.empty() || lines[0].find(kNetBoardMarker) == std::string::npos) return false;
-  for (size_t i = 1; i < lines.size() && entries.size() < 100; ++i) {
-    entries.push_back(std::move(lines[i]));
-  }
-  return true;
+  return plat::HttpGet(NetBoard.NetBoardHost, kNetBoardPath, body, limits) &&
+         BoardEntries(body, entries);
 }
 
 void ClearLines() {
@@ -87,6 +80,16 @@ bool Submit(const std::string& entry) {
 }
 
 }  // namespace
+
+bool BoardEntries(const std::string& body, std::vector<std::string>& entries) {
+  entries.clear();
+  std::vector<std::string> lines = plat::SplitLines(body);
+  if (lines.empty() || lines[0].find(kNetBoardMarker) == std::string::npos) return false;
+  for (size_t i = 1; i < lines.size() && entries.size() < 100; ++i) {
+    entries.push_back(std::move(lines[i]));
+  }
+  return true;
+}
 
 void LoadNetBoardSettings() {
   NetBoard.NetBoardHost.clear();

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 // The board file: the marker line, then up to 100 lines of the score, a space
 // and the name padded to six characters, best first.
@@ -34,6 +35,10 @@ inline NetBoardState NetBoard;
 // the file is missing or unreadable). The two calls below read it each time,
 // so an edit takes effect without a restart.
 void LoadNetBoardSettings();
+
+// The board's first 100 lines after the marker, or false when the first line
+// lacks the marker (an error page served instead of the board).
+bool BoardEntries(const std::string& body, std::vector<std::string>& entries);
 
 // Fetches the board into NetScoreLines, sorted, and plays SndEgg2; true when
 // it was read. Plays SndPter and leaves the lines empty when there is no

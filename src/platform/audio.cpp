@@ -299,8 +299,33 @@ void SDLCALL Callback(void*, Uint8* stream, int len) {
 }
 
 // ---- Loading --------------------------------------------------------------------
+// Far beyond any effect; a larger file is refused rather than converted.
+constexpr size_t kMaxEffectBytes = 8 << 20;
+
+// Every chunk's length held to the bytes the file has. SDL allocates what a
+// chunk claims before reading it, so a short file claiming gigabytes would
+// take them; held, it loads as the short file it is.
+void HoldChunksToFile(std::string& wav) {
+  auto hold = [&wav](size_t at, size_t room) {
+    auto claimed = static_cast<uint32_t>(GetInt32LE(wav, at));
+    if (claimed <= room) return static_cast<size_t>(claimed);
+    for (int i = 0; i < 4; ++i) wav[at + i] = static_cast<char>((room >> (8 * i)) & 0xff);
+    return room;
+  };
+  if (wav.size() < 12 || wav.compare(0, 4, "RIFF") != 0) return;
+  hold(4, wav.size() - 8);
+  for (size_t at = 12; wav.size() - at >= 8;) {
+    size_t length = hold(at + 4, wav.size() - at - 8);
+    at += 8 + length + (length & 1);
+    if (at > wav.size()) break;
+  }
+}
+
 bool LoadEffect(const std::string& path, Sound& sound) {
-  SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
+  std::string file;
+  if (!ReadFile(path, file, kMaxEffectBytes)) return false;
+  HoldChunksToFile(file);
+  SDL_RWops* rw = SDL_RWFromConstMem(file.data(), static_cast<int>(file.size()));
   if (!rw) return false;
   SDL_AudioSpec spec;
   Uint8* data = nullptr;

@@ -226,34 +226,18 @@ bool SendAll(int fd, const std::string& bytes, const Deadline& deadline) {
   return true;
 }
 
-// Reads to the end of the connection within the caps; `bodyAt` is where the
-// body starts, just after the first empty header line.
-bool ReceiveAll(int fd, const FetchLimits& limits, const Deadline& deadline, std::string& response,
-                size_t& bodyAt) {
-  bodyAt = std::string::npos;
-  size_t lineLength = 0;
+// Reads to the end of the connection within the caps.
+bool ReceiveAll(int fd, const Deadline& deadline, ResponseReader& reader) {
   char buffer[4096];
   for (;;) {
     if (!WaitFor(fd, POLLIN, deadline)) return false;
-    // One byte past the cap is enough to know the answer is too long.
-    size_t room = limits.maxBytes + 1 - response.size();
-    ssize_t n = recv(fd, buffer, std::min(sizeof buffer, room), 0);
+    ssize_t n = recv(fd, buffer, sizeof buffer, 0);
     if (n < 0) {
       if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR) continue;
       return false;
     }
-    if (n == 0) return bodyAt != std::string::npos;
-    if (response.size() + static_cast<size_t>(n) > limits.maxBytes) return false;
-    for (ssize_t i = 0; i < n && bodyAt == std::string::npos; ++i) {
-      char c = buffer[i];
-      if (c == '\n') {
-        if (lineLength == 0) bodyAt = response.size() + static_cast<size_t>(i) + 1;
-        lineLength = 0;
-      } else if (c != '\r' && ++lineLength > limits.maxHeaderLine) {
-        return false;
-      }
-    }
-    response.append(buffer, static_cast<size_t>(n));
+    if (n == 0) return true;
+    if (!reader.Take(buffer, static_cast<size_t>(n))) return false;
   }
 }
 
@@ -274,10 +258,34 @@ bool HttpGet(const std::string& host, const std::string& path, std::string& body
   if (socket.fd() < 0) return false;
   std::string request = "GET " + path + " HTTP/1.0\r\nHost: " + host + "\r\n\r\n";
   if (!SendAll(socket.fd(), request, deadline)) return false;
-  std::string response;
-  size_t bodyAt = 0;
-  if (!ReceiveAll(socket.fd(), limits, deadline, response, bodyAt)) return false;
-  body = response.substr(bodyAt);
+  ResponseReader reader(limits);
+  return ReceiveAll(socket.fd(), deadline, reader) && reader.Finish(body);
+}
+
+bool ResponseReader::Take(const char* bytes, size_t n) {
+  if (broken_) return false;
+  if (n > limits_.maxBytes - response_.size()) {
+    broken_ = true;
+    return false;
+  }
+  for (size_t i = 0; i < n && bodyAt_ == std::string::npos; ++i) {
+    char c = bytes[i];
+    if (c == '\n') {
+      if (lineLength_ == 0) bodyAt_ = response_.size() + i + 1;
+      lineLength_ = 0;
+    } else if (c != '\r' && ++lineLength_ > limits_.maxHeaderLine) {
+      broken_ = true;
+      return false;
+    }
+  }
+  response_.append(bytes, n);
+  return true;
+}
+
+bool ResponseReader::Finish(std::string& body) const {
+  body.clear();
+  if (broken_ || bodyAt_ == std::string::npos) return false;
+  body = response_.substr(bodyAt_);
   return true;
 }
 

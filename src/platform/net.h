@@ -28,4 +28,23 @@ struct FetchLimits {
 bool HttpGet(const std::string& host, const std::string& path, std::string& body,
              const FetchLimits& limits = {});
 
+// The response as it arrives, held to the caps: HttpGet's reading, apart from
+// the socket.
+class ResponseReader {
+ public:
+  explicit ResponseReader(const FetchLimits& limits) : limits_(limits) {}
+  // The next bytes; false once the response breaks a cap (and from then on).
+  bool Take(const char* bytes, size_t n);
+  // At the end of the connection: the body, or false when the headers never
+  // ended or a cap was broken.
+  bool Finish(std::string& body) const;
+
+ private:
+  FetchLimits limits_;
+  std::string response_;
+  size_t bodyAt_ = std::string::npos;  // just after the first empty header line
+  size_t lineLength_ = 0;
+  bool broken_ = false;
+};
+
 }  // namespace plat
