@@ -323,8 +323,8 @@ TEST_F(Audio, AChunkClaimingGigabytesLoadsAsTheBytesPresent) {
   auto loadHeldToAGigabyte = [&path] {
     long pages = 0;
     std::ifstream("/proc/self/statm") >> pages;
-    rlim_t held = static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) +
-                  (rlim_t{1} << 30);
+    rlim_t held =
+        static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + (rlim_t{1} << 30);
     rlimit limit{held, held};
     setrlimit(RLIMIT_AS, &limit);
     plat::SoundPtr fx = plat::LoadSound(path);
