@@ -78,7 +78,8 @@ class Reader {
   bool Tick(int& ms, plat::Tick& tick) {
     uint64_t step, n;
     if (!Varint(step) || !Varint(n) || n > kMaxEventsPerTick) return Fail();
-    ms = static_cast<int>(ms + Unzigzag(step));
+    // The clock's own wrap-around arithmetic, whatever step a file holds.
+    ms = static_cast<int>(static_cast<uint32_t>(ms) + static_cast<uint32_t>(Unzigzag(step)));
     tick.ms = ms;
     tick.events.resize(n);
     for (plat::InputEvent& e : tick.events) {
