@@ -345,7 +345,8 @@ bool LoadEffect(const std::string& path, Sound& sound) {
       size_t bytes = cvt.needed ? static_cast<size_t>(cvt.len_cvt) : length;
       size_t floats = bytes / sizeof(float) / 2 * 2;
       sound.pcm.resize(floats);
-      std::memcpy(sound.pcm.data(), work.data(), floats * sizeof(float));
+      // An effect may hold no samples at all.
+      if (floats > 0) std::memcpy(sound.pcm.data(), work.data(), floats * sizeof(float));
       ok = true;
     }
   }
