@@ -318,19 +318,23 @@ TEST_F(Audio, AChunkClaimingGigabytesLoadsAsTheBytesPresent) {
   std::string claim;
   plat::PutInt32LE(claim, static_cast<int32_t>(0xC8000000u));
   wav.replace(40, 4, claim);  // the data chunk's length
-  std::string path = (fs::path(dir_) / "claims.wav").string();
-  std::ofstream(path, std::ios::binary) << wav;
-  auto loadHeldToAGigabyte = [&path] {
-    long pages = 0;
-    std::ifstream("/proc/self/statm") >> pages;
-    rlim_t held =
-        static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + (rlim_t{1} << 30);
-    rlimit limit{held, held};
-    setrlimit(RLIMIT_AS, &limit);
-    plat::SoundPtr fx = plat::LoadSound(path);
-    std::exit(fx && plat::SoundLength(fx.get()) == 100 ? 0 : 1);
-  };
-  EXPECT_EXIT(loadHeldToAGigabyte(), ::testing::ExitedWithCode(0), "");
+  // With its RIFF header, and without it (SDL reads a file that starts at
+  // "WAVE" too).
+  for (const std::string& file : {wav, wav.substr(8)}) {
+    std::string path = (fs::path(dir_) / "claims.wav").string();
+    std::ofstream(path, std::ios::binary) << file;
+    auto loadHeldToAGigabyte = [&path] {
+      long pages = 0;
+      std::ifstream("/proc/self/statm") >> pages;
+      rlim_t held = static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) +
+                    (rlim_t{1} << 30);
+      rlimit limit{held, held};
+      setrlimit(RLIMIT_AS, &limit);
+      plat::SoundPtr fx = plat::LoadSound(path);
+      std::exit(fx && plat::SoundLength(fx.get()) == 100 ? 0 : 1);
+    };
+    EXPECT_EXIT(loadHeldToAGigabyte(), ::testing::ExitedWithCode(0), "") << file.substr(0, 4);
+  }
 }
 #endif
 

@@ -312,9 +312,15 @@ void HoldChunksToFile(std::string& wav) {
     for (int i = 0; i < 4; ++i) wav[at + i] = static_cast<char>((room >> (8 * i)) & 0xff);
     return room;
   };
-  if (wav.size() < 12 || wav.compare(0, 4, "RIFF") != 0) return;
-  hold(4, wav.size() - 8);
-  for (size_t at = 12; wav.size() - at >= 8;) {
+  // SDL also takes a file that starts at "WAVE", without the RIFF header.
+  size_t at = 4;
+  if (wav.size() >= 12 && wav.compare(0, 4, "RIFF") == 0) {
+    hold(4, wav.size() - 8);
+    at = 12;
+  } else if (wav.compare(0, 4, "WAVE") != 0) {
+    return;
+  }
+  while (wav.size() - at >= 8) {
     size_t length = hold(at + 4, wav.size() - at - 8);
     at += 8 + length + (length & 1);
     if (at > wav.size()) break;
