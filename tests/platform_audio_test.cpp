@@ -302,6 +302,8 @@ TEST_F(Audio, UnreadableFilesLoadAsNothing) {
   EXPECT_EQ(Load("text.wav", "not a sound at all"), nullptr);
   EXPECT_EQ(Load("cut.wav", Wav(44100, 1, Tone(44100, 1, 100)).substr(0, 30)), nullptr);
   EXPECT_EQ(Load("cut.ogg", ogg.substr(0, 60), plat::SOUND_LOOP), nullptr);
+  // One sample a second: no effect is recorded so, and it would grow 44,100-fold.
+  EXPECT_EQ(Load("slow.wav", Wav(1, 1, std::vector<float>(2000, 0.25f))), nullptr);
   EXPECT_EQ(plat::SoundLength(nullptr), 0);
   plat::Channel ch = plat::AllocChannel();
   EXPECT_EQ(plat::PlaySound(nullptr, ch), ch);

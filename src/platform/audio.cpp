@@ -301,6 +301,8 @@ void SDLCALL Callback(void*, Uint8* stream, int len) {
 // ---- Loading --------------------------------------------------------------------
 // Far beyond any effect; a larger file is refused rather than converted.
 constexpr size_t kMaxEffectBytes = 8 << 20;
+constexpr size_t kMaxMixedEffectBytes = 64 << 20;
+constexpr int kLowestEffectRate = 4000, kHighestEffectRate = 192000;
 
 // Every chunk's length held to the bytes the file has. SDL allocates what a
 // chunk claims before reading it, so a short file claiming gigabytes would
@@ -341,8 +343,12 @@ bool LoadEffect(const std::string& path, Sound& sound) {
   // when they resample.
   SDL_AudioCVT cvt;
   bool ok = false;
-  if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_F32SYS, 2, kRate) >= 0 &&
-      length <= static_cast<Uint32>(INT32_MAX / std::max(1, cvt.len_mult))) {
+  // A rate no recording is made at (a 1 Hz file would grow 44,100-fold), or an
+  // effect too long for the mixer's form, is refused.
+  bool plausible = spec.freq >= kLowestEffectRate && spec.freq <= kHighestEffectRate;
+  if (plausible &&
+      SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_F32SYS, 2, kRate) >= 0 &&
+      length <= kMaxMixedEffectBytes / static_cast<size_t>(std::max(1, cvt.len_mult))) {
     std::vector<Uint8> work(static_cast<size_t>(length) * static_cast<size_t>(cvt.len_mult));
     std::copy(data, data + length, work.begin());
     cvt.buf = work.data();
