@@ -8,7 +8,8 @@
 # kept by the next start; the board served from loopback shows, and a name
 # entered after a lost game goes up through a stand-in uploader; and a whole
 # recorded game (paused once, lost to the
-# riders, a name entered into the score table) plays back in the window.
+# riders, a name entered into the score table) plays back in the window;
+# --scale and --fullscreen change one run and leave the saved setting.
 set -euo pipefail
 game_dir=$1
 replays=$(cd "$2" && pwd)
@@ -214,6 +215,22 @@ key Down Down Down Down Return Down Down Down Down Down Return Down Down Return
 sleep 0.5
 quit_game
 
+# The command line's say over one run: a window twice the size showing the
+# same picture, then the full screen; the saved setting (a window) stays.
+saved=$(od -An -tu4 -w48 "$work/vexlan.cfg")
+start_game --scale 2
+geometry=$(xdotool getwindowgeometry "$wid" | sed -n 's/.*Geometry: //p')
+[ "$geometry" = "1176x896" ] || fail "--scale 2 made a window of $geometry, not 1176x896"
+until_lit lit scaled 200 116 84  # the title's sky, where the window shows it
+keep scaled
+quit_game
+start_game --fullscreen
+geometry=$(xdotool getwindowgeometry "$wid" | sed -n 's/.*Geometry: //p')
+# (Without a window manager the full screen's window keeps the game's 640 x 480.)
+[ "$geometry" != "588x448" ] || fail "--fullscreen opened the 588x448 window"
+quit_game
+[ "$(od -An -tu4 -w48 "$work/vexlan.cfg")" = "$saved" ] || fail "the command line changed vexlan.cfg"
+
 # The board served from loopback, and a score sent to it: against a table
 # any score beats, a game is lost with the stick held left (the rider walks
 # into the lava), and the name goes up through a stand-in uploader.
@@ -275,7 +292,7 @@ case "$whole" in
 esac
 echo "real program: window 588x448 captioned 'Vexlan v1.2'; F1 saved what the window and the" \
   "full screen showed; a game started, paused and resumed; quit on Escape, vexlan.cfg 48 bytes;" \
-  "options and rider colours kept by the next start; the board served from loopback shown, a" \
+  "options and rider colours kept by the next start; --scale 2 and --fullscreen for one run; the board served from loopback shown, a" \
   "lost game's name uploaded through a stand-in uploader;" \
   "recorded in the window, ${replay#*vxr }; and in the" \
   "window the recorded game ${whole#*vxr }"

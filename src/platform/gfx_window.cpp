@@ -164,10 +164,12 @@ bool DisplayAt60Hz(SDL_Window* window) {
 bool OpenWindowed(int width, int height, bool fullScreen, bool& vsync) {
   Uint32 flags = fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0;
   const int pos = SDL_WINDOWPOS_UNDEFINED;
+  int scale = fullScreen ? 1 : std::clamp(options.windowScale, 1, 8);
+  int windowW = width * scale, windowH = height * scale;
   vsync = false;
   if (!options.softwareRenderer) {
     screen.window =
-        SDL_CreateWindow(caption.c_str(), pos, pos, width, height, flags | SDL_WINDOW_OPENGL);
+        SDL_CreateWindow(caption.c_str(), pos, pos, windowW, windowH, flags | SDL_WINDOW_OPENGL);
     if (screen.window) {
       vsync = options.vsyncOff == 0 && DisplayAt60Hz(screen.window);
       screen.renderer = CreateNamedRenderer(screen.window, "opengl", vsync);
@@ -182,7 +184,7 @@ bool OpenWindowed(int width, int height, bool fullScreen, bool& vsync) {
     }
   }
   vsync = false;
-  screen.window = SDL_CreateWindow(caption.c_str(), pos, pos, width, height, flags);
+  screen.window = SDL_CreateWindow(caption.c_str(), pos, pos, windowW, windowH, flags);
   if (!screen.window) return false;
   screen.renderer = CreateNamedRenderer(screen.window, "software", false);
   if (!screen.renderer) return false;

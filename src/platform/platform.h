@@ -33,6 +33,9 @@ struct Options {
   // Real runs: 0 = pick vsync when the display runs at 60 Hz, 1 = never use
   // vsync (our own limiter paces every frame).
   int vsyncOff = 0;
+  // Real runs in a window: the window this many times the size of the
+  // picture, which keeps its own size (1..8).
+  int windowScale = 1;
 };
 
 // Starts SDL (video, audio, joysticks) as the options say. Returns false when

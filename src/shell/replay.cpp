@@ -312,7 +312,7 @@ bool ReplayRecorder::Finish(const std::string& path) {
 }
 
 int RecordSession(const std::string& path) {
-  plat::Options options;
+  plat::Options options = ThisRun.PlatformOptions();
   if (!plat::Init(options)) plat::Fatal("cannot start SDL");
   ReplayRecorder recorder;
   recorder.Start();
@@ -339,7 +339,7 @@ Playback PlayBack(const std::string& path, bool verify) {
     result.message = path + ": " + error;
     return result;
   }
-  plat::Options options;
+  plat::Options options = ThisRun.PlatformOptions();
   options.headless = verify;
   options.seed = replay.start.seed;
   if (!plat::Init(options)) plat::Fatal("cannot start SDL");

@@ -125,7 +125,8 @@ void Startup(const SessionStart* replayed) {
     Settings.FullScreenSetting = fullScreen;
     UseBindings(replayed->bindings);
   }
-  Flow.Windowed = Settings.FullScreenSetting == 0 ? 1 : 0;
+  int fullScreen = ThisRun.fullScreen >= 0 ? ThisRun.fullScreen : Settings.FullScreenSetting;
+  Flow.Windowed = fullScreen == 0 ? 1 : 0;
   Flow.FilterInUse = Settings.FilterSetting;
   LoadHiScores();
 

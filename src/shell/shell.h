@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/platform.h"
+
 // What a session starts from besides the game's files: the random seed, the
 // settings, the control bindings and the score table. A recording keeps it; a playback starts
 // from it (in this machine's window or full screen).
@@ -13,6 +15,20 @@ struct SessionStart {
   std::string bindings[2][7];
   std::string hiscores;  // the score table's 100 bytes
 };
+
+// What the command line asks of this run alone; the saved settings stay as
+// they are.
+struct RunChoices {
+  int fullScreen = -1;  // -1 as the settings say, 0 a window, 1 the full screen
+  int windowScale = 1;  // the window this many times the game's picture
+  // The platform's options for a run in a window.
+  plat::Options PlatformOptions() const {
+    plat::Options options;
+    options.windowScale = windowScale;
+    return options;
+  }
+};
+inline RunChoices ThisRun;
 
 // The start-up sequence; plat::Init must have run. Every subsystem's state is
 // reset first, so a second start-up begins exactly like the first. A replayed

@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# The command line: --help and --version answer and end, and every wrong
+# command line is refused with exit code 2 and one line on stderr, before
+# anything starts.
+set -uo pipefail
+game=$1/vexlan
+fail() { echo "$*"; exit 1; }
+
+help=$("$game" --help) || fail "--help failed"
+for option in --window --fullscreen --scale --record --replay --verify --version --help; do
+  grep -q -- "$option" <<<"$help" || fail "--help does not mention $option"
+done
+[ "$("$game" --version)" = "vexlan @PROJECT_VERSION@" ] || fail "--version: $("$game" --version)"
+
+refused() {
+  local out status
+  out=$("$game" "$@" 2>&1 >/dev/null)
+  status=$?
+  [ "$status" -eq 2 ] || fail "'$*' exited with $status, not 2"
+  [ "$(wc -l <<<"$out")" -eq 1 ] || fail "'$*' said more than one line: $out"
+  grep -q "^vexlan: " <<<"$out" || fail "'$*' said: $out"
+}
+refused --frobnicate
+refused -x
+refused --scale
+refused --scale 0
+refused --scale 9
+refused --scale 2x
+refused --scale ""
+refused --window --fullscreen
+refused --record
+refused --replay
+refused --verify
+refused --record a.vxr --replay b.vxr
+refused --replay a.vxr --replay b.vxr
+echo "--help, --version and $(grep -c '^refused ' "$0") wrong command lines answered"
