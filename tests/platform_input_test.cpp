@@ -1,6 +1,11 @@
 // Keyboard press counts, joystick ports and window events of the platform layer.
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
 
 #include "platform/platform.h"
 
@@ -206,6 +211,112 @@ TEST_F(Joystick, PortsFillInConnectionOrderAcrossHotPlug) {
   SDL_JoystickSetVirtualAxis(SDL_JoystickFromInstanceID(d), 0, -32768);
   plat::PumpEvents();
   EXPECT_EQ(plat::JoyX(0), -1.0f);
+}
+
+// A pad with a layout SDL knows: its buttons come as the fixed numbers, its
+// d-pad and left stick as the port's directions.
+TEST_F(Joystick, APadReadsAsAPortWithFixedButtonsAndDirections) {
+  SDL_VirtualJoystickDesc desc{};
+  desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+  desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+  desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+  desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+  int index = SDL_JoystickAttachVirtualEx(&desc);
+  ASSERT_GE(index, 0) << SDL_GetError();
+  ASSERT_TRUE(SDL_IsGameController(index));
+  plat::PumpEvents();
+  SDL_Joystick* pad = Device(index);
+
+  const struct {
+    SDL_GameControllerButton button;
+    int number;
+  } buttons[] = {{SDL_CONTROLLER_BUTTON_A, 0},
+                 {SDL_CONTROLLER_BUTTON_B, 1},
+                 {SDL_CONTROLLER_BUTTON_X, 2},
+                 {SDL_CONTROLLER_BUTTON_Y, 3},
+                 {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, 4},
+                 {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, 5},
+                 {SDL_CONTROLLER_BUTTON_BACK, 6},
+                 {SDL_CONTROLLER_BUTTON_START, 7}};
+  for (const auto& b : buttons) {
+    SDL_JoystickSetVirtualButton(pad, b.button, SDL_PRESSED);
+    plat::PumpEvents();
+    EXPECT_TRUE(plat::JoyDown(b.number, 0)) << b.number;
+    EXPECT_EQ(plat::JoyHit(b.number, 0), 1) << b.number;
+    SDL_JoystickSetVirtualButton(pad, b.button, SDL_RELEASED);
+    plat::PumpEvents();
+    EXPECT_FALSE(plat::JoyDown(b.number, 0)) << b.number;
+  }
+
+  // The stick's ends are exactly -1 and +1; the d-pad wins over the stick.
+  SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTX, -32768);
+  SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTY, 32767);
+  plat::PumpEvents();
+  EXPECT_EQ(plat::JoyX(0), -1.0f);
+  EXPECT_EQ(plat::JoyY(0), 1.0f);
+  SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_DPAD_RIGHT, SDL_PRESSED);
+  SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_DPAD_UP, SDL_PRESSED);
+  plat::PumpEvents();
+  EXPECT_EQ(plat::JoyX(0), 1.0f);
+  EXPECT_EQ(plat::JoyY(0), -1.0f);
+  for (int b = 0; b < 16; ++b) EXPECT_FALSE(plat::JoyDown(b, 0)) << "the d-pad is no button";
+
+  // Unplugged mid-press: what it held is let go.
+  SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_A, SDL_PRESSED);
+  plat::PumpEvents();
+  ASSERT_TRUE(plat::JoyDown(0, 0));
+  SDL_JoystickDetachVirtual(index);
+  plat::PumpEvents();
+  EXPECT_FALSE(plat::JoyDown(0, 0));
+  EXPECT_EQ(plat::JoyX(0), 0.0f);
+  EXPECT_EQ(plat::JoyY(0), 0.0f);
+}
+
+// A layout from "gamecontrollerdb.txt" beside the game makes a joystick a
+// pad; a line SDL cannot read is named on stderr and the rest still count.
+TEST_F(Joystick, PadLayoutsComeFromTheFileBesideTheGame) {
+  int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_UNKNOWN, 2, 16, 0);
+  ASSERT_GE(index, 0);
+  char guid[64];
+  SDL_JoystickGetGUIDString(SDL_JoystickGetDeviceGUID(index), guid, sizeof guid);
+  std::fill(guid + 4, guid + 8, '0');  // the name's checksum, left out as layout files do
+  ASSERT_FALSE(SDL_IsGameController(index));
+  SDL_JoystickDetachVirtual(index);
+  plat::Shutdown();
+
+  std::string folder = testing::TempDir() + "vexlan-pads-XXXXXX";
+  ASSERT_NE(mkdtemp(folder.data()), nullptr);
+  char before[4096];
+  ASSERT_NE(getcwd(before, sizeof before), nullptr);
+  ASSERT_EQ(chdir(folder.c_str()), 0);
+  FILE* db = fopen("gamecontrollerdb.txt", "w");
+  ASSERT_NE(db, nullptr);
+  fprintf(db,
+          "# pads\n"
+          "not a layout at all\n"
+          "%s,Stand-in pad,a:b5,b:b6,start:b9,leftx:a0,lefty:a1,platform:Linux,\n"
+          "%s,Another system's pad,a:b1,platform:Windows,\n",
+          guid, guid);
+  fclose(db);
+  testing::internal::CaptureStderr();
+  plat::Options o;
+  o.headless = true;
+  bool started = plat::Init(o);
+  std::string said = testing::internal::GetCapturedStderr();
+  remove("gamecontrollerdb.txt");
+  EXPECT_EQ(chdir(before), 0);
+  rmdir(folder.c_str());
+  ASSERT_TRUE(started);
+  EXPECT_NE(said.find("gamecontrollerdb.txt line 2"), std::string::npos) << said;
+  EXPECT_EQ(said.find("line 4"), std::string::npos) << said;
+
+  index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_UNKNOWN, 2, 16, 0);
+  ASSERT_TRUE(SDL_IsGameController(index));
+  plat::PumpEvents();
+  SDL_JoystickSetVirtualButton(Device(index), 9, SDL_PRESSED);  // start, in this layout
+  plat::PumpEvents();
+  EXPECT_TRUE(plat::JoyDown(7, 0));
+  EXPECT_FALSE(plat::JoyDown(9, 0));
 }
 
 TEST_F(Joystick, ScriptedJoystickOccupiesItsPort) {

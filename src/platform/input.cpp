@@ -5,6 +5,8 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <string>
 #include <vector>
 
 #include "internal.h"
@@ -88,8 +90,40 @@ struct Buttons {
   }
 };
 
+// A joystick, opened as a game controller when SDL knows its layout.
+struct Device {
+  SDL_Joystick* joystick = nullptr;
+  SDL_GameController* pad = nullptr;  // null: a raw joystick
+};
+
+// A game controller's buttons as joystick button numbers, the same on every
+// pad (input.cfg binds these numbers).
+constexpr struct {
+  SDL_GameControllerButton button;
+  int number;
+} kPadButtons[] = {
+    {SDL_CONTROLLER_BUTTON_A, 0},
+    {SDL_CONTROLLER_BUTTON_B, 1},
+    {SDL_CONTROLLER_BUTTON_X, 2},
+    {SDL_CONTROLLER_BUTTON_Y, 3},
+    {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, 4},
+    {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, 5},
+    {SDL_CONTROLLER_BUTTON_BACK, 6},
+    {SDL_CONTROLLER_BUTTON_START, 7},
+    {SDL_CONTROLLER_BUTTON_LEFTSTICK, 8},
+    {SDL_CONTROLLER_BUTTON_RIGHTSTICK, 9},
+};
+
+int PadButtonNumber(int button) {
+  for (const auto& b : kPadButtons) {
+    if (b.button == button) return b.number;
+  }
+  return -1;
+}
+
 struct Port {
   SDL_Joystick* device = nullptr;
+  SDL_GameController* pad = nullptr;  // set when the device is a game controller
   SDL_JoystickID id = -1;
   // A scripted joystick takes the port over from any device in it.
   bool sim = false;
@@ -107,7 +141,7 @@ struct InputState {
   bool closeRequested = false;
   Port ports[kPorts];
   // Joysticks connected while both ports were taken, in connection order.
-  std::vector<SDL_Joystick*> waiting;
+  std::vector<Device> waiting;
   bool joystickSubsystem = false;
 };
 InputState in;
@@ -153,22 +187,42 @@ int PortOf(SDL_JoystickID id) {
 
 bool Known(SDL_JoystickID id) {
   if (PortOf(id) >= 0) return true;
-  for (SDL_Joystick* j : in.waiting) {
-    if (SDL_JoystickInstanceID(j) == id) return true;
+  for (const Device& d : in.waiting) {
+    if (SDL_JoystickInstanceID(d.joystick) == id) return true;
   }
   return false;
 }
 
-void Seat(SDL_Joystick* joystick) {
+void Close(const Device& d) {
+  if (d.pad) {
+    SDL_GameControllerClose(d.pad);
+  } else if (d.joystick) {
+    SDL_JoystickClose(d.joystick);
+  }
+}
+
+void Seat(const Device& d) {
   for (Port& port : in.ports) {
     if (port.Empty()) {
-      port.device = joystick;
-      port.id = SDL_JoystickInstanceID(joystick);
+      port.device = d.joystick;
+      port.pad = d.pad;
+      port.id = SDL_JoystickInstanceID(d.joystick);
       port.buttons = Buttons{};
       return;
     }
   }
-  in.waiting.push_back(joystick);
+  in.waiting.push_back(d);
+}
+
+// A joystick the game can use only in part is still used, and said so.
+void ReportShortcomings(SDL_Joystick* joystick) {
+  int axes = SDL_JoystickNumAxes(joystick), buttons = SDL_JoystickNumButtons(joystick);
+  if (axes >= 2 && buttons <= kButtons) return;
+  const char* name = SDL_JoystickName(joystick);
+  std::fprintf(stderr,
+               "vexlan: joystick '%s' has %d axes and %d buttons: the game reads 2 axes and "
+               "buttons 0 to %d\n",
+               name ? name : "?", axes, buttons, kButtons - 1);
 }
 
 void JoystickAdded(int deviceIndex) {
@@ -177,38 +231,62 @@ void JoystickAdded(int deviceIndex) {
   if (!in.joystickSubsystem || (IsHeadless() && !SDL_JoystickIsVirtual(deviceIndex))) return;
   SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(deviceIndex);
   if (id < 0 || Known(id)) return;
-  if (SDL_Joystick* joystick = SDL_JoystickOpen(deviceIndex)) Seat(joystick);
+  Device d;
+  if (SDL_IsGameController(deviceIndex)) {
+    d.pad = SDL_GameControllerOpen(deviceIndex);
+    d.joystick = d.pad ? SDL_GameControllerGetJoystick(d.pad) : nullptr;
+  }
+  if (!d.joystick) {
+    d.pad = nullptr;
+    d.joystick = SDL_JoystickOpen(deviceIndex);
+    if (!d.joystick) return;
+    ReportShortcomings(d.joystick);
+  }
+  Seat(d);
+}
+
+// Input that arrives at a tick for a port's button.
+void ArriveButton(int port, int button, bool isDown) {
+  if (button >= 0 && button < kButtons) Arrive(InputEvent::kButton, port, button, isDown);
 }
 
 void JoystickRemoved(SDL_JoystickID id) {
   int p = PortOf(id);
   if (p >= 0) {
-    SDL_JoystickClose(in.ports[p].device);
-    in.ports[p].device = nullptr;
-    in.ports[p].id = -1;
-    if (!in.ports[p].sim) in.ports[p].buttons = Buttons{};
+    Port& port = in.ports[p];
+    Close({port.device, port.pad});
+    port.device = nullptr;
+    port.pad = nullptr;
+    port.id = -1;
+    // What it held is let go, as input a recording keeps.
+    if (!port.sim) {
+      for (int b = 0; b < kButtons; ++b) {
+        if (port.buttons.down[b]) ArriveButton(p, b, false);
+      }
+    }
     // The longest-waiting joystick moves into the freed port.
-    if (in.ports[p].Empty() && !in.waiting.empty()) {
-      SDL_Joystick* next = in.waiting.front();
+    if (port.Empty() && !in.waiting.empty()) {
+      Device next = in.waiting.front();
       in.waiting.erase(in.waiting.begin());
       Seat(next);
     }
     return;
   }
   for (size_t i = 0; i < in.waiting.size(); ++i) {
-    if (SDL_JoystickInstanceID(in.waiting[i]) == id) {
-      SDL_JoystickClose(in.waiting[i]);
+    if (SDL_JoystickInstanceID(in.waiting[i].joystick) == id) {
+      Close(in.waiting[i]);
       in.waiting.erase(in.waiting.begin() + static_cast<long>(i));
       return;
     }
   }
 }
 
-void JoystickButton(SDL_JoystickID id, int button, bool isDown) {
+// A button of a raw joystick, or of a game controller (`pad`): each port
+// hears its device one way only.
+void JoystickButton(SDL_JoystickID id, int button, bool isDown, bool pad) {
   int p = PortOf(id);
-  if (p >= 0 && !in.ports[p].sim && button >= 0 && button < kButtons) {
-    Arrive(InputEvent::kButton, p, button, isDown);
-  }
+  if (p < 0 || in.ports[p].sim || (in.ports[p].pad != nullptr) != pad) return;
+  ArriveButton(p, pad ? PadButtonNumber(button) : button, isDown);
 }
 
 const Port* PortAt(int port) {
@@ -221,9 +299,23 @@ float DeviceAxis(int port, int axis) {
   const Port* p = PortAt(port);
   if (!p) return 0;
   if (p->sim) return p->simAxis[axis];
-  if (axis >= SDL_JoystickNumAxes(p->device)) return 0;
+  double v = 0;
+  if (p->pad) {
+    // The d-pad, when pressed, over the left stick.
+    auto held = [p](SDL_GameControllerButton b) {
+      return SDL_GameControllerGetButton(p->pad, b) != 0;
+    };
+    bool less = held(axis == 0 ? SDL_CONTROLLER_BUTTON_DPAD_LEFT : SDL_CONTROLLER_BUTTON_DPAD_UP);
+    bool more =
+        held(axis == 0 ? SDL_CONTROLLER_BUTTON_DPAD_RIGHT : SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+    if (less != more) return less ? -1.0f : 1.0f;
+    v = SDL_GameControllerGetAxis(
+        p->pad, axis == 0 ? SDL_CONTROLLER_AXIS_LEFTX : SDL_CONTROLLER_AXIS_LEFTY);
+  } else {
+    if (axis >= SDL_JoystickNumAxes(p->device)) return 0;
+    v = SDL_JoystickGetAxis(p->device, axis);
+  }
   // -32768..32767 onto -1..+1 with both ends exact.
-  double v = SDL_JoystickGetAxis(p->device, axis);
   return static_cast<float>((v + 32768.0) * 2.0 / 65535.0 - 1.0);
 }
 
@@ -239,11 +331,31 @@ void SampleAxes() {
 
 void CloseJoysticks() {
   for (Port& port : in.ports) {
-    if (port.device) SDL_JoystickClose(port.device);
+    Close({port.device, port.pad});
     port = Port{};
   }
-  for (SDL_Joystick* j : in.waiting) SDL_JoystickClose(j);
+  for (const Device& d : in.waiting) Close(d);
   in.waiting.clear();
+}
+
+// The layouts of pads SDL does not know, from "gamecontrollerdb.txt" beside
+// the game: one mapping a line, '#' comments, lines for other systems passed
+// over. A line SDL refuses is named on stderr; the rest still count.
+void AddPadLayouts(const char* file) {
+  std::string bytes;
+  if (!ReadFile(file, bytes, 4 << 20)) return;
+  int number = 0;
+  for (const std::string& line : SplitLines(bytes)) {
+    ++number;
+    size_t start = line.find_first_not_of(" \t");
+    if (start == std::string::npos || line[start] == '#') continue;
+    size_t platform = line.find("platform:");
+    if (platform != std::string::npos && line.compare(platform + 9, 5, "Linux") != 0) continue;
+    if (SDL_GameControllerAddMapping(line.c_str()) < 0) {
+      std::fprintf(stderr, "vexlan: %s line %d is not a pad layout: %s\n", file, number,
+                   SDL_GetError());
+    }
+  }
 }
 
 }  // namespace
@@ -258,7 +370,11 @@ bool detail::InputInit() {
   // the script all the same.
   SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, IsHeadless() ? "1" : "0");
   // Without joysticks the keyboard still works, so this never fails the start.
-  if (!in.joystickSubsystem) in.joystickSubsystem = SDL_InitSubSystem(SDL_INIT_JOYSTICK) == 0;
+  // SDL reads SDL_GAMECONTROLLERCONFIG itself as the pads start.
+  if (!in.joystickSubsystem) {
+    in.joystickSubsystem = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+    if (in.joystickSubsystem) AddPadLayouts("gamecontrollerdb.txt");
+  }
   // Joysticks present at start arrive as device-added events on the first pump.
   return true;
 }
@@ -267,7 +383,7 @@ void detail::InputShutdown() {
   CloseJoysticks();
   FlushKeys();
   detail::ClearScheduledKeys();
-  if (in.joystickSubsystem) SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
+  if (in.joystickSubsystem) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
   in.joystickSubsystem = false;
 }
 
@@ -338,7 +454,14 @@ void PumpEvents() {
       case SDL_JOYBUTTONDOWN:
       case SDL_JOYBUTTONUP:
         if (!played) {
-          JoystickButton(e.jbutton.which, e.jbutton.button, e.type == SDL_JOYBUTTONDOWN);
+          JoystickButton(e.jbutton.which, e.jbutton.button, e.type == SDL_JOYBUTTONDOWN, false);
+        }
+        break;
+      case SDL_CONTROLLERBUTTONDOWN:
+      case SDL_CONTROLLERBUTTONUP:
+        if (!played) {
+          JoystickButton(e.cbutton.which, e.cbutton.button, e.type == SDL_CONTROLLERBUTTONDOWN,
+                         true);
         }
         break;
       case SDL_QUIT:
