@@ -71,6 +71,42 @@ TEST_F(BindingsTest, JoystickButtonsAndStickDirections) {
   EXPECT_TRUE(ControlActive(1, CtlUp, 1));
 }
 
+// A pad plugged in plays with the shipped bindings, no line of input.cfg
+// changed: the pad in port 0 for player 1, in port 1 for player 2, with the
+// numbers a pad's buttons have (the platform's tests show a pad's buttons
+// and d-pad arriving as these).
+TEST_F(BindingsTest, PadsPlayTheShippedBindings) {
+  LoadBindings();
+  const struct { int control, button; } presses[] = {{CtlFlap, 0}, {CtlBack, 1}, {CtlStart, 7}};
+  for (int p = 0; p < 2; ++p) {
+    for (const auto& press : presses) {
+      plat::SimJoyButton(p, press.button, true);
+      EXPECT_TRUE(ControlActive(p, press.control, 0)) << p << " " << press.control;
+      EXPECT_FALSE(ControlActive(p, press.control, 0)) << "the press was read";
+      EXPECT_TRUE(ControlActive(p, press.control, 1)) << p << " " << press.control;
+      EXPECT_FALSE(ControlActive(1 - p, press.control, 1)) << p << " " << press.control;
+      plat::SimJoyButton(p, press.button, false);
+      EXPECT_FALSE(ControlActive(p, press.control, 1)) << p << " " << press.control;
+    }
+    plat::SimJoyAxis(p, 0, -1);
+    plat::SimJoyAxis(p, 1, 1);
+    EXPECT_TRUE(ControlActive(p, CtlLeft, 1) && ControlActive(p, CtlDown, 1)) << p;
+    EXPECT_FALSE(ControlActive(p, CtlRight, 1) || ControlActive(p, CtlUp, 1)) << p;
+    plat::SimJoyAxis(p, 0, 0);
+    plat::SimJoyAxis(p, 1, 0);
+  }
+  // The keys still play, and a key and a pad pressed together are one press.
+  plat::SimKey(plat::VK_SPACE, true);
+  plat::SimJoyButton(0, 0, true);
+  EXPECT_TRUE(ControlActive(0, CtlFlap, 0));
+  EXPECT_FALSE(ControlActive(0, CtlFlap, 0));
+
+  // A control bound to the joystick itself takes nothing more.
+  Bind(1, CtlFlap, "J13");
+  plat::SimJoyButton(1, 0, true);
+  EXPECT_FALSE(ControlActive(1, CtlFlap, 1));
+}
+
 TEST_F(BindingsTest, UnknownAndEmptyBindingsNeverActivate) {
   const char* texts[] = {"", "X", "J2U", "J", "k37"};
   plat::SimKey(37, true);

@@ -18,5 +18,7 @@ void LoadBindings();
 // These bindings in place of the present ones (a replay brings its own).
 void UseBindings(const std::string (&bindings)[2][7]);
 // mode 0: newly pressed since the last query (reading clears the press count);
-// mode 1: held. Stick directions answer the held state in either mode.
+// mode 1: held. Stick directions answer the held state in either mode. A
+// control bound to a key also answers to the pad in its player's menu port
+// (JoyPort1, JoyPort2): stick and d-pad, button 0 to flap, 1 back, 7 start.
 bool ControlActive(int player, int control, int mode);
