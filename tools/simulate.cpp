@@ -4,13 +4,16 @@
 // in a scratch copy of that folder, so the player's files stay as they are.
 //
 //   simulate [--seed N] [--frames N | --games N] [--input random|player]
-//            [--lives] [--cycles N] [--draw] [--hotkeys] [--game DIR] [--quiet]
+//            [--lives] [--cycles N] [--from-cycle N] [--draw] [--hotkeys] [--game DIR]
+//            [--quiet]
 //
 // --input random  presses both players' controls at random (hot keys and
 //                 Escape only with --hotkeys); player: flies at enemies from
 //                 above, flaps away from the lava, comes back in when out
 // --lives         tops the lives up, so the waves of several cycles are
 //                 reached; once cycle --cycles (3) is over the game may end
+// --from-cycle N  every game starts at wave 1 of cycle N (1, the first, when
+//                 not given), to time the later cycles
 // --draw          draws every frame (the logic alone otherwise)
 //
 // Exit code 0 when every invariant held, 1 on the first failure (printed
@@ -33,6 +36,7 @@
 #include "actors/object.h"
 #include "actors/player.h"
 #include "arena/state.h"
+#include "arena/waves.h"
 #include "common/clock.h"
 #include "common/defaults.h"
 #include "common/flow.h"
@@ -56,6 +60,7 @@ struct Args {
   bool player = false;
   bool lives = false;
   int cycles = 3;
+  int fromCycle = 1;
   bool draw = false;
   bool hotkeys = false;
   bool quiet = false;
@@ -74,6 +79,8 @@ bool ParseArgs(int argc, char** argv, Args& a) {
       a.games = std::strtol(argv[++i], nullptr, 10);
     } else if (s == "--cycles" && more) {
       a.cycles = std::atoi(argv[++i]);
+    } else if (s == "--from-cycle" && more) {
+      a.fromCycle = std::atoi(argv[++i]);
     } else if (s == "--game" && more) {
       a.game = argv[++i];
     } else if (s == "--input" && more) {
@@ -93,7 +100,7 @@ bool ParseArgs(int argc, char** argv, Args& a) {
     }
   }
   if (a.frames < 0 && a.games < 0) a.frames = 100000;
-  return a.frames != 0 && a.games != 0 && a.cycles > 0;
+  return a.frames != 0 && a.games != 0 && a.cycles > 0 && a.fromCycle > 0;
 }
 
 // ---- Input ---------------------------------------------------------------------------
@@ -434,8 +441,8 @@ int main(int argc, char** argv) {
   if (!ParseArgs(argc, argv, a)) {
     std::fprintf(stderr,
                  "usage: simulate [--seed N] [--frames N | --games N] [--input random|player]\n"
-                 "                [--lives] [--cycles N] [--draw] [--hotkeys] [--game DIR] "
-                 "[--quiet]\n");
+                 "                [--lives] [--cycles N] [--from-cycle N] [--draw] [--hotkeys]\n"
+                 "                [--game DIR] [--quiet]\n");
     return 2;
   }
   if (!fs::exists(fs::path(a.game) / "gfx")) {
@@ -524,6 +531,7 @@ int main(int argc, char** argv) {
     bool nowPlaying = Flow.InMenu == 0;
     if (nowPlaying && !wasPlaying) {
       ++gFig.gamesStarted;
+      if (a.fromCycle > 1) JumpToWave(1, a.fromCycle - 1);
       gScores = Scores{};
       lastWave = 0;
       SmallScoreTable();
