@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "common/pictures.h"
 #include "platform/platform.h"
 #include "shell/replay.h"
 #include "shell/shell.h"
@@ -22,6 +23,17 @@ const char kHelp[] =
     "                    whether it matches its recording (exit code 0 when it does)\n"
     "  --version         print the game's version\n"
     "  --help            print this text\n";
+
+// The files the player edits or the game rewrites in place, copied to the
+// player's folder on its first start there; the rest is read from the game.
+void SeedPlayerFiles() {
+  for (const char* file : {"input.cfg", "netboard.cfg", "hiscore.dat"}) plat::SeedFromGame(file);
+  for (const std::string set : {"gfx/", "gfx/jpn/"}) {
+    plat::MakeFolder(set);
+    for (const auto& portrait : pictures::HiPortrait) plat::SeedFromGame(set + portrait.File);
+  }
+  plat::MakeFolder("snaps");
+}
 
 int Refuse(const std::string& why) {
   std::fprintf(stderr, "vexlan: %s (see vexlan --help)\n", why.c_str());
@@ -73,7 +85,7 @@ int main(int argc, char** argv) {
   std::error_code ignored;
   if (!record.empty()) record = std::filesystem::absolute(record, ignored).string();
   if (!replay.empty()) replay = std::filesystem::absolute(replay, ignored).string();
-  plat::EnterProgramFolder();
+  if (!plat::EnterGameFolder().empty()) SeedPlayerFiles();
 
   if (!record.empty()) return RecordSession(record);
   if (!replay.empty()) {

@@ -370,7 +370,7 @@ bool LoadEffect(const std::string& path, Sound& sound) {
 }
 
 bool LoadSong(const std::string& path, Sound& sound) {
-  if (ov_fopen(path.c_str(), &sound.vf) != 0) return false;
+  if (ov_fopen(Locate(path).c_str(), &sound.vf) != 0) return false;
   sound.vfOpen = true;
   const vorbis_info* info = ov_info(&sound.vf, -1);
   ogg_int64_t total = ov_pcm_total(&sound.vf, -1);
@@ -386,7 +386,7 @@ bool LoadSong(const std::string& path, Sound& sound) {
 }
 
 bool IsOgg(const std::string& path) {
-  FILE* f = std::fopen(path.c_str(), "rb");
+  FILE* f = std::fopen(Locate(path).c_str(), "rb");
   if (!f) return false;
   char magic[4] = {};
   size_t n = std::fread(magic, 1, 4, f);

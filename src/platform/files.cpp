@@ -1,4 +1,5 @@
 // Files, folders and the little-endian number format of the game's files.
+#include <SDL.h>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -13,6 +14,10 @@
 namespace plat {
 
 namespace {
+
+// The installed game's own files, read where the player has no copy; empty
+// while the working folder is the game's folder itself.
+std::string shippedFolder;
 
 bool WriteAll(int fd, const std::string& bytes) {
   size_t done = 0;
@@ -44,8 +49,16 @@ PathType GetPathType(const std::string& path) {
   return PathType::None;
 }
 
-bool ReadFile(const std::string& path, std::string& bytes, size_t maxBytes) {
+std::string Locate(const std::string& path) {
+  if (shippedFolder.empty() || path.empty() || path[0] == '/') return path;
+  if (GetPathType(path) != PathType::None) return path;
+  std::string shipped = shippedFolder + path;
+  return GetPathType(shipped) == PathType::None ? path : shipped;
+}
+
+bool ReadFile(const std::string& name, std::string& bytes, size_t maxBytes) {
   bytes.clear();
+  std::string path = Locate(name);
   if (GetPathType(path) != PathType::File) return false;
   FILE* f = std::fopen(path.c_str(), "rb");
   if (!f) return false;
@@ -62,8 +75,9 @@ bool ReadFile(const std::string& path, std::string& bytes, size_t maxBytes) {
   return ok;
 }
 
-bool ReadFileHead(const std::string& path, std::string& bytes, size_t count) {
+bool ReadFileHead(const std::string& name, std::string& bytes, size_t count) {
   bytes.clear();
+  std::string path = Locate(name);
   if (GetPathType(path) != PathType::File) return false;
   FILE* f = std::fopen(path.c_str(), "rb");
   if (!f) return false;
@@ -164,16 +178,43 @@ void RemoveUnfinishedWrites(const std::string& path) {
   }
 }
 
-bool EnterProgramFolder() {
+std::string EnterGameFolder() {
+  shippedFolder.clear();
   char path[4096];
   ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
-  if (n <= 0) return false;
+  if (n <= 0) return "";
   path[n] = '\0';
   std::string folder(path);
-  size_t slash = folder.rfind('/');
-  if (slash == std::string::npos) return false;
-  folder.resize(slash == 0 ? 1 : slash);
-  return chdir(folder.c_str()) == 0;
+  folder.resize(folder.rfind('/') + 1);
+  // Installed, the program sits in bin/ and its files in share/vexlan/.
+  const std::string installed = folder + VEXLAN_DATA_FROM_PROGRAM;
+  if (GetPathType(folder + "gfx") != PathType::Folder &&
+      GetPathType(installed + "gfx") == PathType::Folder) {
+    folder = installed;
+  }
+  if (chdir(folder.c_str()) != 0) return "";
+  if (access(".", W_OK) == 0) return "";
+  char* own = SDL_GetPrefPath("", "vexlan");
+  std::string player = own ? own : "";
+  SDL_free(own);
+  if (player.empty() || chdir(player.c_str()) != 0) {
+    std::fprintf(stderr,
+                 "vexlan: no folder for your files (%s): settings and scores will not be kept\n",
+                 SDL_GetError());
+    return "";
+  }
+  shippedFolder = folder;
+  return player;
+}
+
+bool SeedFromGame(const std::string& path) {
+  if (shippedFolder.empty() || GetPathType(path) != PathType::None) return true;
+  for (size_t slash = path.find('/'); slash != std::string::npos;
+       slash = path.find('/', slash + 1)) {
+    MakeFolder(path.substr(0, slash));
+  }
+  std::string bytes;
+  return !ReadFile(shippedFolder + path, bytes) || WriteFileAtomic(path, bytes);
 }
 
 bool MakeFolder(const std::string& path) {

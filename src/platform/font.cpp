@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "gfx_internal.h"
+#include "system.h"
 
 namespace plat {
 
@@ -49,7 +50,7 @@ FontPtr LoadFont(const std::string& path, int size, bool smooth) {
     return nullptr;
   }
   FT_Face face = nullptr;
-  if (FT_New_Face(library, path.c_str(), 0, &face) != 0) return nullptr;
+  if (FT_New_Face(library, Locate(path).c_str(), 0, &face) != 0) return nullptr;
   if (FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(size)) != 0) {
     FT_Done_Face(face);
     return nullptr;

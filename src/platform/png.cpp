@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "gfx.h"
+#include "system.h"
 
 namespace plat {
 
@@ -147,7 +148,7 @@ std::string FolderOf(const std::string& path) {
 
 bool LoadPixmap(const std::string& path, Pixmap& out) {
   ReadState s;
-  s.file = fopen(path.c_str(), "rb");
+  s.file = fopen(Locate(path).c_str(), "rb");
   if (!s.file) return false;
   png_byte sig[8];
   if (fread(sig, 1, 8, s.file) != 8 || png_sig_cmp(sig, 0, 8) != 0) return false;

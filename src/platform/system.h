@@ -35,8 +35,11 @@ uint64_t CosmeticRandState();
 // ---- Files ---------------------------------------------------------------------
 enum class PathType { None = 0, File = 1, Folder = 2 };
 PathType GetPathType(const std::string& path);
+// The file a relative name reads: the player's own copy in the working
+// folder, else the installed game's (see EnterGameFolder).
+std::string Locate(const std::string& path);
 // Whole file as bytes; false when it cannot be read or holds more than
-// `maxBytes`.
+// `maxBytes`. Read where Locate says, like every picture, sound and font.
 bool ReadFile(const std::string& path, std::string& bytes, size_t maxBytes = SIZE_MAX);
 // The first `count` bytes of a file (all of it when shorter); false when it
 // cannot be read.
@@ -58,9 +61,19 @@ bool SyncFolder(const std::string& folder);
 // `path` when the program died in the middle of writing it.
 void RemoveUnfinishedWrites(const std::string& path);
 bool MakeFolder(const std::string& path);
-// Makes the folder holding the running program the working folder: the game
-// reads its assets and writes its files beside itself wherever it is started.
-bool EnterProgramFolder();
+// Makes the game's folder the working folder, wherever the program is
+// started from: the folder of the program when its files are beside it (the
+// build folder, an unpacked archive), else share/vexlan/ of its install
+// prefix (an installed game). A game folder the player cannot write to gives way to the
+// player's own folder ($XDG_DATA_HOME/vexlan, made when missing): files are
+// written there and read there when the player has a copy, else from the
+// game. Returns the player's folder, or "" when the game's folder is the
+// working folder (also, with a line on stderr, when no folder of the
+// player's can be made: the game then runs and keeps nothing).
+std::string EnterGameFolder();
+// On the first start in the player's folder: copies the installed game's
+// `path` there unless the player has one. False when it could not be written.
+bool SeedFromGame(const std::string& path);
 // Names of the entries of a folder ("." and ".." left out); empty when missing.
 std::vector<std::string> ListFolder(const std::string& path);
 

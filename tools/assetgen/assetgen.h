@@ -38,6 +38,11 @@ struct Look {
 };
 Look MakeLook(bool alt);
 
+// The desktop's icon, `size` pixels square, from one frame of the player's
+// rider.
+Canvas MakeIcon(const Canvas& rider, int size);
+constexpr int kIconSizes[] = {32, 48, 64, 128, 256};
+
 // A picture file the game loads, and the frames drawn for it.
 struct Picture {
   const pictures::Picture* file;

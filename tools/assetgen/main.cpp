@@ -160,6 +160,7 @@ int main(int argc, char** argv) {
   std::vector<std::pair<std::string, Sheet>> shown;  // for the contact sheet
   // Every picture the game loads is made for each folder it is read from.
   std::vector<const pictures::Picture*> written[2];  // [0] gfx/, [1] gfx/jpn/
+  gen::Canvas riderOnTheWing;                        // for the icons
   for (bool alt : {false, true}) {
     std::string folder = out + (alt ? "/gfx/jpn/" : "/gfx/");
     for (const Picture& p : SetPictures(alt)) {
@@ -173,6 +174,7 @@ int main(int argc, char** argv) {
       if (!gen::WritePng(p.sheet.image, folder + p.file->File))
         return Fail("cannot write " + folder + p.file->File);
       written[alt].push_back(p.file);
+      if (p.file == &pictures::Rider[0] && !alt) riderOnTheWing = p.sheet.Frame(13);
       // One portrait stands for all ten.
       if (!IsPortrait(p.file) || p.file == &pictures::HiPortrait[0])
         shown.push_back({(alt ? "jpn/" : "") + std::string(p.file->File), p.sheet});
@@ -195,6 +197,12 @@ int main(int argc, char** argv) {
       if (copies == 0) return Fail(where + " is loaded by the game but never drawn");
       if (copies > 1) return Fail(where + " is drawn " + std::to_string(copies) + " times");
     }
+  }
+  if (!gen::MakeDirs(out + "/icons")) return Fail("cannot create " + out + "/icons");
+  for (int size : gen::kIconSizes) {
+    std::string file = out + "/icons/vexlan-" + std::to_string(size) + ".png";
+    if (!gen::WritePng(gen::MakeIcon(riderOnTheWing, size), file))
+      return Fail("cannot write " + file);
   }
   double drawing = Seconds(start);
 
