@@ -319,6 +319,23 @@ TEST_F(Joystick, PadLayoutsComeFromTheFileBesideTheGame) {
   EXPECT_FALSE(plat::JoyDown(9, 0));
 }
 
+// A joystick the game can use only in part is used, and said so.
+TEST_F(Joystick, AJoystickWithoutAxesOrWithTooManyButtonsIsNamedAndStillUsed) {
+  testing::internal::CaptureStderr();
+  int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_UNKNOWN, 0, 200, 0);
+  ASSERT_GE(index, 0) << SDL_GetError();
+  plat::PumpEvents();
+  std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_NE(said.find("0 axes and 200 buttons"), std::string::npos) << said;
+  SDL_Joystick* pad = Device(index);
+  SDL_JoystickSetVirtualButton(pad, 15, SDL_PRESSED);
+  SDL_JoystickSetVirtualButton(pad, 199, SDL_PRESSED);
+  plat::PumpEvents();
+  EXPECT_TRUE(plat::JoyDown(15, 0));
+  EXPECT_EQ(plat::JoyX(0), 0.0f);
+  EXPECT_EQ(plat::JoyY(0), 0.0f);
+}
+
 TEST_F(Joystick, ScriptedJoystickOccupiesItsPort) {
   plat::SimJoyAxis(0, 0, -1);
   plat::SimJoyAxis(0, 1, 5);  // beyond the end of travel
