@@ -4,11 +4,13 @@
 # ($XDG_DATA_HOME/vexlan) on its first start and writes only there; a picture
 # the player has a copy of is read from that copy; without a folder of the
 # player's it still runs; the desktop's files pass their validators; and in a
-# window under Xvfb the desktop file's Exec line starts it and Escape saves
-# the settings into the player's folder.
+# window under Xvfb (unless the third argument is "nowindow") the desktop
+# file's Exec line starts it and Escape saves the settings into the player's
+# folder.
 set -uo pipefail
 build=$1
 replay=$2/egg_wave.vxr
+window=${3:-window}
 fail() { echo "$*"; exit 1; }
 
 work=$(mktemp -d)
@@ -77,7 +79,7 @@ for size in 32 48 64 128 256; do
     fail "no $size px icon"
 done
 
-if command -v Xvfb >/dev/null; then
+if [ "$window" = window ] && command -v Xvfb >/dev/null; then
   display=":$((500 + $$ % 400))"
   Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
   xvfb_pid=$!
