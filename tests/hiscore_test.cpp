@@ -598,9 +598,11 @@ class KilledFilings {
         if (ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0) _exit(3);
         raise(SIGSTOP);
       } else {
+        // The filing's start, by the child's own clock reading: the parent
+        // may get the news late on a busy machine.
         close(talk[0]);
-        char go = 1;
-        if (write(talk[1], &go, 1) != 1) _exit(2);
+        int64_t begun = std::chrono::steady_clock::now().time_since_epoch().count();
+        if (write(talk[1], &begun, sizeof begun) != sizeof begun) _exit(2);
       }
       InsertHiScore(EntryName(id), score, 0);
       if (!traced) {
@@ -706,9 +708,10 @@ TEST_F(HiScoreKillTest, AFilingKilledAtAnyMomentLeavesOneTableWithItsOwnPortrait
   auto run = [&](Micros after, bool kill) {
     int talk[2];
     pid_t child = filings.Start(-1, false, talk);
-    char go;
-    EXPECT_EQ(read(talk[0], &go, 1), 1);  // blocks until the child starts
-    Clock::time_point start = Clock::now();
+    int64_t begun = 0;
+    // Blocks until the child starts.
+    EXPECT_EQ(read(talk[0], &begun, sizeof begun), static_cast<ssize_t>(sizeof begun));
+    Clock::time_point start{Clock::duration(begun)};
     Micros took(0);
     if (kill) {
       // A moment to strike, not a wait for anything.
@@ -743,7 +746,8 @@ TEST_F(HiScoreKillTest, AFilingKilledAtAnyMomentLeavesOneTableWithItsOwnPortrait
       runs.push_back(run(Micros(0), false));
       ASSERT_TRUE(filings.Judge(false));
     }
-    run(Micros(std::uniform_int_distribution<long>(0, filing().count())(rng)), true);
+    long longest = std::max<long>(0, filing().count());
+    run(Micros(std::uniform_int_distribution<long>(0, longest)(rng)), true);
     ASSERT_TRUE(filings.Judge(true)) << "kill " << k;
   }
   std::printf("one filing %.2f ms; of %d kills %s\n", filing().count() / 1000.0, kKills,
