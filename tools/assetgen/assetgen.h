@@ -106,7 +106,16 @@ constexpr int kSfxRate = 22050;
 std::vector<Sound> MakeSounds();
 bool WriteWav(const Sound& s, const std::string& path);
 // Renders song n (1..4) and writes it as Ogg Vorbis; false on failure.
-bool WriteSong(int n, const std::string& path, double* seconds);
+// What the ear notices first about a song, measured before it is encoded:
+// its level, the largest offset of any second, and the level of the half
+// second before the loop against the whole.
+struct SongFigures {
+  double rmsDb = 0, worstDc = 0, seamDb = 0;
+};
+// The songs' rules: no offset a pause or the loop would make heard, and no
+// dip into the seam.
+constexpr double kMaxSongDc = 0.005, kLowestSeamDb = -3;
+bool WriteSong(int n, const std::string& path, double* seconds, SongFigures* figures);
 
 // ---- files.cpp: the default data files and the debug font.
 bool WriteDataFiles(const std::string& out, std::string* error);

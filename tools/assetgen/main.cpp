@@ -214,8 +214,13 @@ int main(int argc, char** argv) {
   for (int n = 1; n <= 4; ++n) {
     std::string file = out + "/ogg/song" + std::to_string(n) + ".ogg";
     double secs = 0;
-    if (!gen::WriteSong(n, file, &secs)) return Fail("cannot write " + file);
+    gen::SongFigures f;
+    if (!gen::WriteSong(n, file, &secs, &f)) return Fail("cannot write " + file);
     music += secs;
+    std::printf("assetgen: song %d: %.1f dB RMS, offset at most %.4f, last half second %+.1f dB\n",
+                n, f.rmsDb, f.worstDc, f.seamDb);
+    if (f.worstDc > gen::kMaxSongDc) return Fail(file + " carries an offset");
+    if (f.seamDb < gen::kLowestSeamDb) return Fail(file + " dips before its loop");
   }
   double songs = Seconds(start) - drawing - sounds;
 

@@ -263,6 +263,27 @@ void PlayMelody(Player& p, const Melody& m, Voice v, double startBeat, double sp
     p.Play(v, (startBeat + n.beat) * spb, n.len * spb * 0.95, n.midi + transpose, vel, pan);
 }
 
+// Takes out what drifts below hearing (a voice's offset most of all), so
+// nothing steps at the loop point, on pause or on resume. A first-order high
+// pass at about 20 Hz, run round the loop until the start has settled into
+// what the end leads to.
+void BlockDc(Stereo& s) {
+  const double r = 1 - kTau * 20 / kRate;
+  for (std::vector<float>* side : {&s.l, &s.r}) {
+    std::vector<float>& x = *side;
+    std::vector<float> y(x.size());
+    double lastIn = x.back(), lastOut = 0;
+    for (int pass = 0; pass < 3; ++pass) {
+      for (size_t i = 0; i < x.size(); ++i) {
+        lastOut = x[i] - lastIn + r * lastOut;
+        lastIn = x[i];
+        y[i] = float(lastOut);
+      }
+    }
+    x = std::move(y);
+  }
+}
+
 void Normalise(Stereo& s, float peak) {
   float m = 1e-6f;
   for (size_t i = 0; i < s.size(); ++i) m = std::max({m, std::fabs(s.l[i]), std::fabs(s.r[i])});
@@ -310,6 +331,7 @@ Stereo SongLava() {
   PlayMelody(p, a, Voice::Lead, 32, spb, 0.3f, 0.15f);
   PlayMelody(p, b, Voice::Lead, 48, spb, 0.3f, 0.15f);
   Echo(s, spb * 0.75, 0.3f, 0.25f);
+  BlockDc(s);
   Normalise(s, 0.85f);
   return s;
 }
@@ -345,7 +367,11 @@ Stereo SongIce() {
   PlayMelody(p, a, Voice::Bell, 16, spb, 0.35f, 0);
   PlayMelody(p, b, Voice::Bell, 32, spb, 0.35f, 0);
   PlayMelody(p, a, Voice::Glass, 48, spb, 0.25f, 0, 12);
+  // A held tonic rings across the loop point, so the seam does not fall
+  // quiet between the last phrase and the first bar.
+  p.Play(Voice::Glass, 62 * spb, 4 * spb, 86, 0.35f, 0);
   Echo(s, spb * 1.5, 0.45f, 0.35f);
+  BlockDc(s);
   Normalise(s, 0.8f);
   return s;
 }
@@ -390,6 +416,7 @@ Stereo SongWater() {
   PlayMelody(p, b, Voice::Lead, 32, spb, 0.22f, -0.1f);
   PlayMelody(p, a, Voice::Lead, 48, spb, 0.22f, -0.1f);
   Echo(s, spb * 0.75, 0.35f, 0.3f);
+  BlockDc(s);
   Normalise(s, 0.85f);
   return s;
 }
@@ -423,6 +450,7 @@ Stereo SongSpace() {
   PlayMelody(p, a, Voice::Glass, 16, spb, 0.3f, 0, 12);
   PlayMelody(p, a, Voice::Lead, 32, spb, 0.12f, 0);
   Echo(s, spb * 1.0, 0.55f, 0.45f);
+  BlockDc(s);
   Normalise(s, 0.8f);
   return s;
 }
@@ -494,11 +522,36 @@ bool EncodeVorbis(const Stereo& s, const std::string& path) {
   return std::fclose(f) == 0 && ok;
 }
 
+SongFigures Measure(const Stereo& s) {
+  SongFigures f;
+  auto rms = [&s](size_t from, size_t to) {
+    double sum = 0;
+    for (size_t i = from; i < to; ++i)
+      sum += 0.5 * (double(s.l[i]) * s.l[i] + double(s.r[i]) * s.r[i]);
+    return std::sqrt(sum / double(std::max<size_t>(1, to - from)));
+  };
+  auto db = [](double v) { return 20 * std::log10(std::max(v, 1e-9)); };
+  double whole = rms(0, s.size());
+  f.rmsDb = db(whole);
+  // The offset of every second, and of the song as a whole.
+  for (size_t from = 0; from < s.size(); from += kRate) {
+    size_t to = std::min(s.size(), from + kRate);
+    double l = 0, r = 0;
+    for (size_t i = from; i < to; ++i) l += s.l[i], r += s.r[i];
+    f.worstDc =
+        std::max({f.worstDc, std::fabs(l) / double(to - from), std::fabs(r) / double(to - from)});
+  }
+  // The half second before the loop against the whole song.
+  f.seamDb = db(rms(s.size() - kRate / 2, s.size())) - f.rmsDb;
+  return f;
+}
+
 }  // namespace
 
-bool WriteSong(int n, const std::string& path, double* seconds) {
+bool WriteSong(int n, const std::string& path, double* seconds, SongFigures* figures) {
   Stereo s = n == 1 ? SongLava() : n == 2 ? SongIce() : n == 3 ? SongWater() : SongSpace();
   if (seconds) *seconds = double(s.size()) / kRate;
+  if (figures) *figures = Measure(s);
   return EncodeVorbis(s, path);
 }
 
