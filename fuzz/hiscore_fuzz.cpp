@@ -2,6 +2,7 @@
 // a table of ten rows, and a filing after them writes a whole table.
 #include "fuzz.h"
 #include "persist/hiscore.h"
+#include "platform/system.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ScratchFolder();
@@ -17,12 +18,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // The filing goes through unless a journal it cannot finish is in the way.
   InsertHiScore("FUZZER", 2147483647, 0);
   std::string bytes;
-  FILE* f = std::fopen("hiscore.dat", "rb");
-  if (f) {
-    char buffer[256];
-    bytes.assign(buffer, std::fread(buffer, 1, sizeof buffer, f));
-    std::fclose(f);
-    FUZZ_CHECK(bytes.size() == 100);
-  }
+  if (plat::ReadFile("hiscore.dat", bytes)) FUZZ_CHECK(bytes.size() == 100);
   return 0;
 }

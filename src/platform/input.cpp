@@ -122,8 +122,7 @@ int PadButtonNumber(int button) {
 }
 
 struct Port {
-  SDL_Joystick* device = nullptr;
-  SDL_GameController* pad = nullptr;  // set when the device is a game controller
+  Device device;
   SDL_JoystickID id = -1;
   // A scripted joystick takes the port over from any device in it.
   bool sim = false;
@@ -132,7 +131,7 @@ struct Port {
   float axis[2] = {0, 0};
   Buttons buttons;
 
-  bool Empty() const { return !device && !sim; }
+  bool Empty() const { return !device.joystick && !sim; }
 };
 
 struct InputState {
@@ -180,7 +179,7 @@ void Arrive(InputEvent::Kind kind, int port, int code, bool down = false, int16_
 
 int PortOf(SDL_JoystickID id) {
   for (int p = 0; p < kPorts; ++p) {
-    if (in.ports[p].device && in.ports[p].id == id) return p;
+    if (in.ports[p].device.joystick && in.ports[p].id == id) return p;
   }
   return -1;
 }
@@ -204,8 +203,7 @@ void Close(const Device& d) {
 void Seat(const Device& d) {
   for (Port& port : in.ports) {
     if (port.Empty()) {
-      port.device = d.joystick;
-      port.pad = d.pad;
+      port.device = d;
       port.id = SDL_JoystickInstanceID(d.joystick);
       port.buttons = Buttons{};
       return;
@@ -254,9 +252,8 @@ void JoystickRemoved(SDL_JoystickID id) {
   int p = PortOf(id);
   if (p >= 0) {
     Port& port = in.ports[p];
-    Close({port.device, port.pad});
-    port.device = nullptr;
-    port.pad = nullptr;
+    Close(port.device);
+    port.device = Device{};
     port.id = -1;
     // What it held is let go, as input a recording keeps.
     if (!port.sim) {
@@ -285,7 +282,7 @@ void JoystickRemoved(SDL_JoystickID id) {
 // hears its device one way only.
 void JoystickButton(SDL_JoystickID id, int button, bool isDown, bool pad) {
   int p = PortOf(id);
-  if (p < 0 || in.ports[p].sim || (in.ports[p].pad != nullptr) != pad) return;
+  if (p < 0 || in.ports[p].sim || (in.ports[p].device.pad != nullptr) != pad) return;
   ArriveButton(p, pad ? PadButtonNumber(button) : button, isDown);
 }
 
@@ -300,20 +297,20 @@ float DeviceAxis(int port, int axis) {
   if (!p) return 0;
   if (p->sim) return p->simAxis[axis];
   double v = 0;
-  if (p->pad) {
+  if (SDL_GameController* pad = p->device.pad) {
     // The d-pad, when pressed, over the left stick.
-    auto held = [p](SDL_GameControllerButton b) {
-      return SDL_GameControllerGetButton(p->pad, b) != 0;
+    auto held = [pad](SDL_GameControllerButton b) {
+      return SDL_GameControllerGetButton(pad, b) != 0;
     };
     bool less = held(axis == 0 ? SDL_CONTROLLER_BUTTON_DPAD_LEFT : SDL_CONTROLLER_BUTTON_DPAD_UP);
     bool more =
         held(axis == 0 ? SDL_CONTROLLER_BUTTON_DPAD_RIGHT : SDL_CONTROLLER_BUTTON_DPAD_DOWN);
     if (less != more) return less ? -1.0f : 1.0f;
     v = SDL_GameControllerGetAxis(
-        p->pad, axis == 0 ? SDL_CONTROLLER_AXIS_LEFTX : SDL_CONTROLLER_AXIS_LEFTY);
+        pad, axis == 0 ? SDL_CONTROLLER_AXIS_LEFTX : SDL_CONTROLLER_AXIS_LEFTY);
   } else {
-    if (axis >= SDL_JoystickNumAxes(p->device)) return 0;
-    v = SDL_JoystickGetAxis(p->device, axis);
+    if (axis >= SDL_JoystickNumAxes(p->device.joystick)) return 0;
+    v = SDL_JoystickGetAxis(p->device.joystick, axis);
   }
   // -32768..32767 onto -1..+1 with both ends exact.
   return static_cast<float>((v + 32768.0) * 2.0 / 65535.0 - 1.0);
@@ -331,7 +328,7 @@ void SampleAxes() {
 
 void CloseJoysticks() {
   for (Port& port : in.ports) {
-    Close({port.device, port.pad});
+    Close(port.device);
     port = Port{};
   }
   for (const Device& d : in.waiting) Close(d);
