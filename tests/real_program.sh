@@ -231,6 +231,27 @@ geometry=$(xdotool getwindowgeometry "$wid" | sed -n 's/.*Geometry: //p')
 quit_game
 [ "$(od -An -tu4 -w48 "$work/vexlan.cfg")" = "$saved" ] || fail "the command line changed vexlan.cfg"
 
+# Asked for OpenGL (what a machine with a GPU draws with), the window shows
+# the title our own rasteriser drew for snap_2.png, but for a few glyph edges.
+VEXLAN_RENDERER=opengl start_game
+for _ in $(seq 200); do
+  shot gl_title
+  if python3 "$shots_py" lit "$work/gl_title.xwd" 10 10; then
+    sleep 0.2
+    shot gl_title_again
+    same gl_title gl_title_again && break
+  fi
+  sleep 0.1
+done
+same gl_title gl_title_again || fail "the title never showed through OpenGL"
+key F1
+wait_file "$work/snaps/snap_4.png"
+python3 "$shots_py" same "$work/snaps/snap_4.png" "$work/gl_title.xwd" ||
+  fail "through OpenGL, snap_4.png is not what the window shows"
+python3 "$shots_py" same-png "$work/snaps/snap_2.png" "$work/snaps/snap_4.png" 2634 ||
+  fail "OpenGL's title is not our rasteriser's"
+quit_game
+
 # The board served from loopback, and a score sent to it: against a table
 # any score beats, a game is lost with the stick held left (the rider walks
 # into the lava), and the name goes up through a stand-in uploader.

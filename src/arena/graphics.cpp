@@ -135,6 +135,7 @@ plat::ImagePtr MakeStarImage() {
   plat::GetOrigin(ox, oy);
   plat::SetOrigin(0, 0);  // the glow is painted and grabbed at the screen's corner
   plat::SetScale(1, 1);
+  plat::EndCatchUp();  // painted to be grabbed, even in a step that is not shown
   plat::Cls();
   plat::SetBlend(plat::LIGHTBLEND);
   plat::SetAlpha(0.05f);

@@ -30,6 +30,7 @@ struct DrawState {
 };
 DrawState state;
 bool drawingSkipped = false;
+bool catchingUp = false;  // this step is one the pacer runs unseen
 
 // Reused by ovals so that drawing never allocates once warmed up.
 std::vector<SDL_Vertex> fanVertices;
@@ -69,7 +70,7 @@ void UpdateTransform() {
 // Vertex colour and SDL blend mode for the drawing state; false when the
 // state draws nothing (mask blending below half alpha).
 bool PrepareColour(bool textBlend, SDL_BlendMode& mode, SDL_Color& colour) {
-  if (drawingSkipped) return false;
+  if (drawingSkipped || catchingUp) return false;
   float a = std::clamp(state.alpha, 0.0f, 1.0f);
   int blend = state.blend;
   if (textBlend) blend = blend == LIGHTBLEND ? LIGHTBLEND : ALPHABLEND;
@@ -201,7 +202,17 @@ void SkipDrawing(bool skip) {
   drawingSkipped = skip;
 }
 bool DrawingSkipped() {
-  return drawingSkipped;
+  return drawingSkipped || catchingUp;
+}
+
+void EndCatchUp() {
+  catchingUp = false;
+}
+void gfx::SetCatchingUp(bool on) {
+  catchingUp = on;
+}
+bool gfx::CatchingUp() {
+  return catchingUp;
 }
 
 const Transform& CurrentTransform() {
@@ -223,7 +234,7 @@ Corners PlaceBox(float x, float y, float x0, float y0, float x1, float y1) {
 
 void gfx::ResetDrawState() {
   state = DrawState();
-  drawingSkipped = false;
+  drawingSkipped = catchingUp = false;
   UpdateTransform();
 }
 

@@ -19,9 +19,11 @@ bool GraphicsOpen();
 int GraphicsWidth();
 int GraphicsHeight();
 void ShowPointer(bool show);
-// Presents the back buffer and paces the loop to exactly 60 frames a second:
-// vsync when the display runs at 60 Hz, otherwise our own limiter. Headless:
-// keeps a copy of the frame for LastFrame and advances the virtual clock.
+// Presents the back buffer and paces the loop to exactly 60 steps a second:
+// vsync when the display runs at 60 Hz, otherwise our own limiter, which
+// runs steps it fell behind by unseen (DrawingSkipped) rather than losing
+// them. Headless: keeps a copy of the frame for LastFrame and advances the
+// virtual clock.
 void Flip();
 // Fills the back buffer with the clear colour (black unless set).
 void Cls();
@@ -37,7 +39,12 @@ int64_t FirstPresentNs();
 // frame), while everything else runs as before: no rule of the game reads the
 // screen, so simulations and benchmarks of the logic alone use it.
 void SkipDrawing(bool skip);
+// True also during a step the pacer runs unseen to catch up after the loop
+// fell behind.
 bool DrawingSkipped();
+// Code that draws in order to read the pixels back (a picture made at load)
+// calls this first: the rest of a catch-up step draws and is presented.
+void EndCatchUp();
 
 // ---- Drawing state -------------------------------------------------------------
 enum Blend { MASKBLEND = 1, SOLIDBLEND = 2, ALPHABLEND = 3, LIGHTBLEND = 4, SHADEBLEND = 5 };

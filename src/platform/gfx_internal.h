@@ -70,6 +70,10 @@ void SoftFill(const Corners& corners, const SoftSource& source, SDL_Color colour
 // Room for the widest span, made when the back buffer is.
 void SoftReserve(int width);
 
+// The pacer marks a step run to catch up: it draws nothing and is not shown.
+void SetCatchingUp(bool on);
+bool CatchingUp();
+
 // Resets the drawing state to its start values.
 void ResetDrawState();
 void CloseGraphics();

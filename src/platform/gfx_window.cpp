@@ -2,7 +2,9 @@
 // buffer of its own screen size (a render target of the OpenGL renderer, or
 // our software surface); Flip scales it into the window, letter-boxed in full
 // screen, so read-backs see exactly the game's screen in every mode.
+#include <dirent.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -28,6 +30,7 @@ bool pointerShown = true;
 int clsR = 0, clsG = 0, clsB = 0;
 Pixmap lastFrame;
 int targetScaleMode = -1;
+SDL_Surface* windowPixels = nullptr;  // the window surface last drawn into
 // OpenGL's glFinish, found when the OpenGL renderer is in use.
 using GlFinish = void (*)();
 GlFinish finishGl = nullptr;
@@ -36,9 +39,12 @@ GlFinish finishGl = nullptr;
 
 constexpr int64_t kSecond = 1000000000;
 constexpr int kFramesPerSecond = 60;
-// The limiter sleeps to this much before its deadline and spins the rest:
-// the sleep alone may wake a little late.
-constexpr int64_t kSpinNs = 1000000;
+constexpr int64_t kStepNs = kSecond / kFramesPerSecond;
+// Steps due while the loop was busy are run unseen, at most this many after
+// each presented frame; a loop further behind than kMostBehind steps starts
+// its schedule afresh, so a stall of seconds does not fast-forward the game.
+constexpr int kCatchUpPerFrame = 2;
+constexpr int kMostBehind = 6;
 // Vsync is trusted only while presents wait for a display of about 60 Hz:
 // checked over windows of this many presents, a window fails when more than
 // a few presents come back early (drivers may queue a frame or two ahead) or
@@ -55,6 +61,7 @@ struct Pacer {
   Pacing mode = Pacing::Limiter;
   int64_t base = 0;  // the limiter's deadlines are base + n / 60 s
   int64_t frame = 0;
+  int owed = 0;  // steps already due, to be run unseen
   int64_t lastPresent = 0;
   int vsyncChecked = 0, vsyncFast = 0, vsyncWindows = 0;
   float vsyncSum = 0;
@@ -70,38 +77,49 @@ int64_t NowNs() {
   return static_cast<int64_t>(ts.tv_sec) * kSecond + ts.tv_nsec;
 }
 
+int64_t Deadline(int64_t frame) {
+  return pacer.base + frame * kSecond / kFramesPerSecond;
+}
+
+// Sleeps, never spins: a wake a fraction of a millisecond late is made up
+// by the schedule, and a spinning core is one the rest of the machine lacks.
 void SleepUntil(int64_t deadline) {
-  int64_t wake = deadline - kSpinNs;
-  if (NowNs() < wake) {
-    timespec ts;
-    ts.tv_sec = static_cast<time_t>(wake / kSecond);
-    ts.tv_nsec = static_cast<long>(wake % kSecond);
-    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &ts, nullptr) == EINTR) {
-    }
+  timespec ts;
+  ts.tv_sec = static_cast<time_t>(deadline / kSecond);
+  ts.tv_nsec = static_cast<long>(deadline % kSecond);
+  while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &ts, nullptr) == EINTR) {
   }
-  while (NowNs() < deadline) {
-  }
+}
+
+void Rebase(int64_t now) {
+  pacer.base = now;
+  pacer.frame = 0;
+  pacer.owed = 0;
 }
 
 void ResetPacer(Pacing mode) {
   pacer = Pacer();
   pacer.mode = mode;
   pacer.base = NowNs();
+  gfx::SetCatchingUp(false);
 }
 
-// Waits for the limiter's next deadline. Deadlines advance by exactly 1/60 s
-// so a slightly late frame is made up by the next ones; a run more than a
-// couple of frames behind starts afresh rather than racing to catch up.
+// The limiter: each step has its slot on a schedule of exactly 1/60 s, so a
+// slightly late frame is made up by the next ones.
 void WaitForDeadline() {
   ++pacer.frame;
-  int64_t deadline = pacer.base + pacer.frame * kSecond / kFramesPerSecond;
+  SleepUntil(Deadline(pacer.frame));
+}
+
+// After a present: steps whose slots have passed already are owed.
+void CountOwedSteps() {
   int64_t now = NowNs();
-  if (now > deadline + 2 * kSecond / kFramesPerSecond) {
-    pacer.base = now;
-    pacer.frame = 0;
-    return;
+  int64_t late = now - Deadline(pacer.frame);
+  if (late > kMostBehind * kStepNs) {
+    Rebase(now);
+  } else {
+    pacer.owed = static_cast<int>(std::clamp<int64_t>(late / kStepNs, 0, kCatchUpPerFrame));
   }
-  SleepUntil(deadline);
 }
 
 void RecordPresent() {
@@ -123,8 +141,7 @@ void RecordPresent() {
           // Presents do not follow a 60 Hz display: pace ourselves.
           SDL_RenderSetVSync(screen.renderer, 0);
           pacer.mode = Pacing::Limiter;
-          pacer.base = now;
-          pacer.frame = 0;
+          Rebase(now);
         }
         pacer.vsyncChecked = pacer.vsyncFast = 0;
         pacer.vsyncSum = 0;
@@ -158,40 +175,92 @@ bool DisplayAt60Hz(SDL_Window* window) {
   return mode.refresh_rate >= 59 && mode.refresh_rate <= 61;
 }
 
+#ifdef __linux__
+// A device node to draw with; without one Mesa can only draw on the CPU.
+bool GpuDevicePresent() {
+  DIR* dir = opendir("/dev/dri");
+  if (!dir) return false;
+  bool found = false;
+  while (dirent* entry = readdir(dir)) {
+    std::string name = entry->d_name;
+    if (name.rfind("renderD", 0) != 0 && name.rfind("card", 0) != 0) continue;
+    found = found || access(("/dev/dri/" + name).c_str(), R_OK | W_OK) == 0;
+  }
+  closedir(dir);
+  return found;
+}
+#else
+bool GpuDevicePresent() {
+  return true;
+}
+#endif
+
+bool EnvIs(const char* name, const char* value) {
+  const char* v = SDL_getenv(name);
+  return v && std::strcmp(v, value) == 0;
+}
+
+// OpenGL drawn on the CPU does our rasteriser's work more slowly, and its
+// libraries cost half a second of start-up and some 70 MB: it is used only
+// where a GPU draws. VEXLAN_RENDERER=opengl or =software decides instead.
+bool WantOpenGl() {
+  if (options.softwareRenderer || EnvIs("VEXLAN_RENDERER", "software")) return false;
+  if (EnvIs("VEXLAN_RENDERER", "opengl")) return true;
+  const char* mesaSoftware = SDL_getenv("LIBGL_ALWAYS_SOFTWARE");
+  if (mesaSoftware && *mesaSoftware && std::strcmp(mesaSoftware, "0") != 0) return false;
+  return GpuDevicePresent();
+}
+
+// The OpenGL driver in use draws on the CPU (Mesa's software drivers).
+bool SoftwareOpenGl() {
+  using GetString = const unsigned char* (*)(unsigned);
+  auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  const unsigned kGlRenderer = 0x1F01;
+  const unsigned char* name = getString ? getString(kGlRenderer) : nullptr;
+  if (!name) return true;
+  std::string text = reinterpret_cast<const char*>(name);
+  for (const char* cpu : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"}) {
+    if (text.find(cpu) != std::string::npos) return true;
+  }
+  return false;
+}
+
 // GPU: an OpenGL window and renderer drawing into a target texture.
-// Otherwise (no OpenGL, or not wanted): our software back buffer, uploaded
-// each frame to a texture of SDL's software renderer on a plain window.
+bool OpenGlWindow(int width, int height, Uint32 flags, int windowW, int windowH, bool& vsync) {
+  const int pos = SDL_WINDOWPOS_UNDEFINED;
+  screen.window =
+      SDL_CreateWindow(caption.c_str(), pos, pos, windowW, windowH, flags | SDL_WINDOW_OPENGL);
+  if (!screen.window) return false;
+  vsync = options.vsyncOff == 0 && DisplayAt60Hz(screen.window);
+  screen.renderer = CreateNamedRenderer(screen.window, "opengl", vsync);
+  if (screen.renderer && (EnvIs("VEXLAN_RENDERER", "opengl") || !SoftwareOpenGl())) {
+    finishGl = reinterpret_cast<GlFinish>(SDL_GL_GetProcAddress("glFinish"));
+    screen.target = SDL_CreateTexture(screen.renderer, SDL_PIXELFORMAT_ARGB8888,
+                                      SDL_TEXTUREACCESS_TARGET, width, height);
+    if (screen.target && SDL_SetRenderTarget(screen.renderer, screen.target) == 0) return true;
+  }
+  gfx::CloseGraphics();
+  vsync = false;
+  return false;
+}
+
+// Otherwise our rasteriser draws the back buffer, copied each frame into the
+// window's own pixels (SDL's framebuffer acceleration off: it would load
+// OpenGL to show them).
 bool OpenWindowed(int width, int height, bool fullScreen, bool& vsync) {
   Uint32 flags = fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0;
-  const int pos = SDL_WINDOWPOS_UNDEFINED;
   int scale = fullScreen ? 1 : std::clamp(options.windowScale, 1, 8);
   int windowW = width * scale, windowH = height * scale;
   vsync = false;
-  if (!options.softwareRenderer) {
-    screen.window =
-        SDL_CreateWindow(caption.c_str(), pos, pos, windowW, windowH, flags | SDL_WINDOW_OPENGL);
-    if (screen.window) {
-      vsync = options.vsyncOff == 0 && DisplayAt60Hz(screen.window);
-      screen.renderer = CreateNamedRenderer(screen.window, "opengl", vsync);
-      if (screen.renderer) {
-        finishGl = reinterpret_cast<GlFinish>(SDL_GL_GetProcAddress("glFinish"));
-        screen.target = SDL_CreateTexture(screen.renderer, SDL_PIXELFORMAT_ARGB8888,
-                                          SDL_TEXTUREACCESS_TARGET, width, height);
-        return screen.target && SDL_SetRenderTarget(screen.renderer, screen.target) == 0;
-      }
-      SDL_DestroyWindow(screen.window);
-      screen.window = nullptr;
-    }
-  }
-  vsync = false;
+  if (WantOpenGl() && OpenGlWindow(width, height, flags, windowW, windowH, vsync)) return true;
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  const int pos = SDL_WINDOWPOS_UNDEFINED;
   screen.window = SDL_CreateWindow(caption.c_str(), pos, pos, windowW, windowH, flags);
-  if (!screen.window) return false;
-  screen.renderer = CreateNamedRenderer(screen.window, "software", false);
-  if (!screen.renderer) return false;
   screen.surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
-  screen.target = SDL_CreateTexture(screen.renderer, SDL_PIXELFORMAT_ARGB8888,
-                                    SDL_TEXTUREACCESS_STREAMING, width, height);
-  return screen.surface && screen.target;
+  if (!screen.window || !screen.surface) return false;
+  // The back buffer's alpha never reaches the window.
+  SDL_SetSurfaceBlendMode(screen.surface, SDL_BLENDMODE_NONE);
+  return true;
 }
 
 bool OpenHeadless(int width, int height) {
@@ -227,28 +296,27 @@ bool ReadScreen(int x, int y, int w, int h, uint32_t* dst, int strideWords) {
   return true;
 }
 
-void PresentToWindow() {
-  SDL_Renderer* r = screen.renderer;
-  if (gfx::Software()) {
-    SDL_UpdateTexture(screen.target, nullptr, screen.surface->pixels, screen.surface->pitch);
-  } else {
-    SDL_SetRenderTarget(r, nullptr);
-  }
-  SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
-  SDL_RenderClear(r);
-  int ow = 0, oh = 0;
-  SDL_GetRendererOutputSize(r, &ow, &oh);
-  // Largest whole picture that fits, centred: letter-boxed in full screen,
-  // one to one in a window of the screen's size.
+// Largest whole picture that fits the output, centred: letter-boxed in full
+// screen, one to one in a window of the screen's size.
+SDL_Rect PictureRect(int ow, int oh) {
   float scale =
       std::min(static_cast<float>(ow) / screen.width, static_cast<float>(oh) / screen.height);
   int dw = static_cast<int>(std::lround(screen.width * scale));
   int dh = static_cast<int>(std::lround(screen.height * scale));
-  SDL_Rect dst = {(ow - dw) / 2, (oh - dh) / 2, dw, dh};
-  bool whole =
-      dw % screen.width == 0 && dh % screen.height == 0 && dw / screen.width == dh / screen.height;
-  // Smooth scaling is the GPU's to give; SDL's software one costs a frame.
-  int scaleMode = whole || gfx::Software() ? SDL_ScaleModeNearest : SDL_ScaleModeLinear;
+  return {(ow - dw) / 2, (oh - dh) / 2, dw, dh};
+}
+
+void PresentOpenGl() {
+  SDL_Renderer* r = screen.renderer;
+  SDL_SetRenderTarget(r, nullptr);
+  SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+  SDL_RenderClear(r);
+  int ow = 0, oh = 0;
+  SDL_GetRendererOutputSize(r, &ow, &oh);
+  SDL_Rect dst = PictureRect(ow, oh);
+  bool whole = dst.w % screen.width == 0 && dst.h % screen.height == 0 &&
+               dst.w / screen.width == dst.h / screen.height;
+  int scaleMode = whole ? SDL_ScaleModeNearest : SDL_ScaleModeLinear;
   if (scaleMode != targetScaleMode) {
     SDL_SetTextureScaleMode(screen.target, static_cast<SDL_ScaleMode>(scaleMode));
     targetScaleMode = scaleMode;
@@ -262,8 +330,24 @@ void PresentToWindow() {
     WaitForDeadline();
   }
   SDL_RenderPresent(r);
-  RecordPresent();
-  if (!gfx::Software()) SDL_SetRenderTarget(r, screen.target);
+  SDL_SetRenderTarget(r, screen.target);
+}
+
+void PresentSoftware() {
+  SDL_Surface* out = SDL_GetWindowSurface(screen.window);
+  if (out) {
+    SDL_Rect dst = PictureRect(out->w, out->h);
+    // The borders stay black until the window's pixels are made anew.
+    if (out != windowPixels || out->w != dst.w || out->h != dst.h) SDL_FillRect(out, nullptr, 0);
+    windowPixels = out;
+    if (dst.w == screen.width && dst.h == screen.height) {
+      SDL_BlitSurface(screen.surface, nullptr, out, &dst);
+    } else {
+      SDL_BlitScaled(screen.surface, nullptr, out, &dst);
+    }
+  }
+  WaitForDeadline();
+  if (out) SDL_UpdateWindowSurface(screen.window);
 }
 
 }  // namespace
@@ -285,6 +369,7 @@ void gfx::CloseGraphics() {
   screen.generation = generation;
   finishGl = nullptr;
   targetScaleMode = -1;
+  windowPixels = nullptr;
 }
 
 bool OpenGraphics(int width, int height, bool fullScreen) {
@@ -340,8 +425,21 @@ void Flip() {
     }
     // A playback sets the time from its recording instead.
     if (!detail::PlayingTicks()) AdvanceVirtualClock(1000.0 / kFramesPerSecond);
-  } else if (screen.renderer) {
-    PresentToWindow();
+  } else if (screen.window) {
+    if (gfx::CatchingUp()) {
+      // A step that was due already: run, not shown; its slot is spent.
+      ++pacer.frame;
+      --pacer.owed;
+    } else {
+      if (gfx::Software()) {
+        PresentSoftware();
+      } else {
+        PresentOpenGl();
+      }
+      RecordPresent();
+      if (pacer.mode == Pacing::Limiter) CountOwedSteps();
+    }
+    gfx::SetCatchingUp(pacer.owed > 0);
   }
   PumpEvents();
 }

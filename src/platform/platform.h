@@ -28,7 +28,7 @@ struct Options {
   uint32_t cosmeticSeed = 0;
   // Headless only: where the virtual millisecond counter starts.
   int clockStart = 1000;
-  // Use SDL's software renderer even when OpenGL is available.
+  // Draw with our own rasteriser even where a GPU could draw.
   bool softwareRenderer = false;
   // Real runs: 0 = pick vsync when the display runs at 60 Hz, 1 = never use
   // vsync (our own limiter paces every frame).
