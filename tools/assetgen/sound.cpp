@@ -277,13 +277,21 @@ std::vector<Sound> MakeSounds() {
     f.Drive(2.0);
     all.push_back(f.Finish("pdie"));
   }
-  {  // 1up: a small fanfare
+  {  // 1up: a life won. Not a climb like a rider's entrance but a soft bell
+     // knocking on one note, then ringing in a trill.
     Fx f(0.7);
-    const int notes[] = {84, 88, 91, 96};
-    for (int i = 0; i < 4; ++i)
-      f.Tone(i * 0.08, 0.22, Note(notes[i]), Note(notes[i]), Wave::Square, 0.25, 1.2);
-    f.Tone(0.32, 0.38, Note(96), Note(96), Wave::Triangle, 0.4, 1.5, 0.015, 8);
-    f.Tone(0.32, 0.38, Note(100), Note(100), Wave::Triangle, 0.3, 1.5, 0.015, 8);
+    const int knock[] = {91, 91, 88, 91};
+    for (int i = 0; i < 4; ++i) {
+      f.Tone(i * 0.075, 0.1, Note(knock[i]), Note(knock[i]), Wave::Triangle, 0.4, 1.0);
+      f.Tone(i * 0.075, 0.1, Note(knock[i] + 12), Note(knock[i] + 12), Wave::Sine, 0.12, 2.0);
+    }
+    for (int i = 0; i < 8; ++i) {
+      int n = i % 2 ? 100 : 96;
+      double amp = 0.4 * (1 - i / 10.0);
+      f.Tone(0.3 + i * 0.045, 0.09, Note(n), Note(n), Wave::Triangle, amp, 1.0);
+      f.Tone(0.3 + i * 0.045, 0.09, Note(n + 12), Note(n + 12), Wave::Sine, amp * 0.3, 2.0);
+    }
+    f.Tone(0.3, 0.4, Note(84), Note(84), Wave::Sine, 0.2, 1.2);
     all.push_back(f.Finish("1up"));
   }
   {  // bounce: a heavy rock landing, low thud and rumble
