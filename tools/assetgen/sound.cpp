@@ -180,14 +180,15 @@ std::vector<Sound> MakeSounds() {
     f.Tone(0.4, 0.35, Note(96), Note(96), Wave::Triangle, 0.3, 2.0, 0.02, 9);
     all.push_back(f.Finish("spawn"));
   }
-  {  // footsteps: two soft claws on stone
+  {  // footsteps: claws on stone, a pair read as left and right: a light,
+     // bright tap and a heavier, lower fall
     Fx a(0.07), b(0.07);
-    a.Tone(0, 0.06, 190, 80, Wave::Sine, 0.8, 2.5);
-    a.Noise(0, 0.02, 0.4, 4000, 1500, 2.0);
-    b.Tone(0, 0.06, 160, 70, Wave::Sine, 0.8, 2.5);
-    b.Noise(0, 0.02, 0.4, 3200, 1200, 2.0);
-    all.push_back(a.Finish("step1"));
-    all.push_back(b.Finish("step2"));
+    a.Tone(0, 0.04, 260, 140, Wave::Sine, 0.6, 2.5);
+    a.Noise(0, 0.015, 0.5, 6000, 2500, 2.0);
+    b.Tone(0, 0.068, 120, 55, Wave::Sine, 0.9, 1.8);
+    b.Noise(0, 0.03, 0.35, 1800, 600, 2.0);
+    all.push_back(a.Finish("step1", -1));
+    all.push_back(b.Finish("step2", 1));
   }
   {  // skid: claws scraping, a squeal over grit
     Fx f(0.55);
