@@ -105,6 +105,20 @@ struct Sound {
 constexpr int kSfxRate = 22050;
 std::vector<Sound> MakeSounds();
 bool WriteWav(const Sound& s, const std::string& path);
+// What the ear notices first about an effect, measured on the samples
+// written: its level over its whole length, its loudest sample (dB against
+// full scale) and its offset.
+struct SfxFigures {
+  double rmsDb = 0, peakDb = 0, dc = 0;
+};
+SfxFigures MeasureSfx(const Sound& s);
+// The effect's role in the game (joust, hazard, jingle, blip, motion),
+// which sets how loud it should be (tools/assetgen/SOUND.md).
+std::string SfxRole(const Sound& s);
+// What breaks the effects' rules about a sound: level outside its role's
+// window, too little headroom, an offset, or a length other than the one
+// the game's timing was made with. Empty when it keeps them all.
+std::string SfxFault(const Sound& s, const SfxFigures& f);
 // Renders song n (1..4) and writes it as Ogg Vorbis; false on failure.
 // What the ear notices first about a song, measured before it is encoded:
 // its level, the largest offset of any second, and the level of the half

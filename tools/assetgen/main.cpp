@@ -206,8 +206,22 @@ int main(int argc, char** argv) {
   }
   double drawing = Seconds(start);
 
-  for (const gen::Sound& s : gen::MakeSounds())
+  // Every effect's figures are shown; every broken rule is named before the
+  // run fails, so one build shows all that needs fixing.
+  int faults = 0;
+  for (const gen::Sound& s : gen::MakeSounds()) {
     if (!gen::WriteWav(s, out + "/sfx/" + s.name + ".wav")) return Fail("cannot write " + s.name);
+    gen::SfxFigures f = gen::MeasureSfx(s);
+    std::printf("assetgen: sfx %-8s %-7s %6.1f dB RMS, peak %5.1f dB, offset %+.4f\n",
+                s.name.c_str(), gen::SfxRole(s).c_str(), f.rmsDb, f.peakDb, f.dc);
+    std::string fault = gen::SfxFault(s, f);
+    if (!fault.empty()) {
+      std::fflush(stdout);  // each fault right under its effect's figures
+      std::fprintf(stderr, "assetgen: %s\n", fault.c_str());
+      ++faults;
+    }
+  }
+  if (faults) return Fail("the sound effects break the rules in tools/assetgen/SOUND.md");
   double sounds = Seconds(start) - drawing;
 
   double music = 0;
