@@ -100,23 +100,27 @@ int Pacing(double seconds, bool noVsync) {
 
   std::vector<float> all, chunk;
   int startClock = GameClock();
+  int64_t presentsBefore = plat::FramesPresented(), taken = presentsBefore;
   int frames = 0;
   const int target = static_cast<int>(seconds * 60);
   while (frames < target) {
     RunFrame();
     ++frames;
     if (frames % 300 == 0 || frames == target) {
+      // Only the intervals presented since the last look (the ring keeps 600).
       plat::FrameIntervals(chunk);
-      int take = frames % 300 == 0 ? 300 : frames % 300;
-      all.insert(all.end(), chunk.end() - std::min<int>(take, chunk.size()), chunk.end());
+      int64_t fresh = std::min<int64_t>(plat::FramesPresented() - taken, chunk.size());
+      all.insert(all.end(), chunk.end() - fresh, chunk.end());
+      taken = plat::FramesPresented();
     }
   }
+  int64_t unseen = frames - (plat::FramesPresented() - presentsBefore);
   double elapsed = (GameClock() - startClock) / 1000.0;
   std::sort(all.begin(), all.end());
   auto pct = [&](double p) { return all[static_cast<size_t>(p * (all.size() - 1))]; };
   long over20 = std::count_if(all.begin(), all.end(), [](float ms) { return ms > 20; });
-  std::printf("%d steps in %.3f s of game clock: %.2f steps/s\n", frames, elapsed,
-              frames / elapsed);
+  std::printf("%d steps in %.3f s of game clock: %.2f steps/s (%lld run unseen)\n", frames, elapsed,
+              frames / elapsed, static_cast<long long>(unseen));
   std::printf("intervals: median %.2f ms, p99 %.2f ms, max %.2f ms, over 20 ms: %ld of %zu\n",
               pct(0.5), pct(0.99), all.back(), over20, all.size());
   plat::Shutdown();

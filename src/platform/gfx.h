@@ -32,6 +32,8 @@ void SetClsColor(int r, int g, int b);
 std::string RendererName();
 // Frame pacing statistics of real runs: intervals between presents, in ms.
 void FrameIntervals(std::vector<float>& out);
+// Frames presented since the window opened (steps run unseen not counted).
+int64_t FramesPresented();
 // CLOCK_MONOTONIC nanoseconds of the first present of the process (0 before).
 int64_t FirstPresentNs();
 

@@ -67,28 +67,32 @@ struct Pacer {
   float vsyncSum = 0;
   float intervals[kRing] = {};
   int count = 0, head = 0;
+  int64_t presents = 0;
 };
 Pacer pacer;
 int64_t firstPresent = 0;  // kept across pacer resets: start-up is measured to it
 
-int64_t NowNs() {
+int64_t MonotonicNs() {
   timespec ts;
   clock_gettime(CLOCK_MONOTONIC, &ts);
   return static_cast<int64_t>(ts.tv_sec) * kSecond + ts.tv_nsec;
 }
 
-int64_t Deadline(int64_t frame) {
-  return pacer.base + frame * kSecond / kFramesPerSecond;
-}
-
 // Sleeps, never spins: a wake a fraction of a millisecond late is made up
 // by the schedule, and a spinning core is one the rest of the machine lacks.
-void SleepUntil(int64_t deadline) {
+void SleepUntilNs(int64_t deadline) {
   timespec ts;
   ts.tv_sec = static_cast<time_t>(deadline / kSecond);
   ts.tv_nsec = static_cast<long>(deadline % kSecond);
   while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &ts, nullptr) == EINTR) {
   }
+}
+
+int64_t (*NowNs)() = MonotonicNs;
+void (*SleepUntil)(int64_t) = SleepUntilNs;
+
+int64_t Deadline(int64_t frame) {
+  return pacer.base + frame * kSecond / kFramesPerSecond;
 }
 
 void Rebase(int64_t now) {
@@ -149,6 +153,7 @@ void RecordPresent() {
     }
   }
   pacer.lastPresent = now;
+  ++pacer.presents;
   if (firstPresent == 0) firstPresent = now;
 }
 
@@ -476,6 +481,10 @@ int64_t FirstPresentNs() {
   return firstPresent;
 }
 
+int64_t FramesPresented() {
+  return pacer.presents;
+}
+
 void FrameIntervals(std::vector<float>& out) {
   out.clear();
   int start = (pacer.head - pacer.count + kRing) % kRing;
@@ -508,6 +517,11 @@ const Pixmap& LastFrame() {
 }
 
 // ---- Start and end -----------------------------------------------------------------------
+
+void detail::PaceBy(int64_t (*now)(), void (*sleepUntil)(int64_t)) {
+  NowNs = now ? now : MonotonicNs;
+  SleepUntil = sleepUntil ? sleepUntil : SleepUntilNs;
+}
 
 bool detail::GfxInit(const Options& opts) {
   options = opts;

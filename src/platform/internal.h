@@ -7,6 +7,9 @@
 namespace plat::detail {
 
 bool GfxInit(const Options& options);
+// The clock and the sleep the frame pacer uses (nanoseconds, monotonic);
+// null for the real ones. Tests drive the pacer by a clock of their own.
+void PaceBy(int64_t (*now)(), void (*sleepUntil)(int64_t));
 void GfxShutdown();
 bool AudioInit(bool headless);
 void AudioShutdown();

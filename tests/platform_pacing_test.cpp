@@ -1,0 +1,96 @@
+// Frame pacing of a real window, on SDL's dummy display and a clock of the
+// test's own: the limiter holds 60 steps a second, runs the steps it fell
+// behind by unseen, and does not race after a long stall.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cstdint>
+
+#include "platform/internal.h"
+#include "platform/platform.h"
+
+namespace {
+
+constexpr int64_t kMs = 1000000;
+
+int64_t now = 0;
+int64_t Now() {
+  return now;
+}
+void SleepUntil(int64_t deadline) {
+  if (deadline > now) now = deadline;
+}
+
+class Pacing : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("VEXLAN_RENDERER", "software", 1);
+    now = 1000 * kMs;
+    plat::detail::PaceBy(Now, SleepUntil);
+    plat::Options options;
+    options.vsyncOff = 1;
+    ASSERT_TRUE(plat::Init(options));
+    ASSERT_TRUE(plat::OpenGraphics(64, 48, false));
+  }
+  void TearDown() override {
+    plat::Shutdown();
+    plat::detail::PaceBy(nullptr, nullptr);
+  }
+
+  // One step of the game loop that takes `workMs` before its flip; true
+  // when it was drawn (not a step run unseen).
+  static bool Step(double workMs) {
+    bool drawn = !plat::DrawingSkipped();
+    now += static_cast<int64_t>(workMs * kMs);
+    plat::Flip();
+    return drawn;
+  }
+};
+
+TEST_F(Pacing, StepsFallenBehindRunUnseenAndTheScheduleHolds) {
+  int64_t start = now;
+  for (int i = 0; i < 60; ++i) EXPECT_TRUE(Step(5));
+  EXPECT_NEAR(now - start, 1000 * kMs, kMs);  // 60 steps, one second
+
+  struct Stall {
+    double ms;
+    int unseen;  // steps run unseen right after it
+  } stalls[] = {
+      {10, 0},   // done within its own slot: nothing owed
+      {40, 1},   // the next slot passed meanwhile
+      {70, 2},   // three passed: two is the most at a time
+      {500, 0},  // a stall of half a second starts the schedule afresh
+  };
+  for (const Stall& stall : stalls) {
+    for (int i = 0; i < 30; ++i) Step(2);  // settled on the schedule
+    int64_t presented = plat::FramesPresented();
+    Step(stall.ms);
+    int unseen = 0;
+    while (!Step(1)) ++unseen;
+    EXPECT_EQ(unseen, stall.unseen) << stall.ms << " ms";
+    EXPECT_EQ(plat::FramesPresented() - presented, 2) << stall.ms << " ms";
+  }
+
+  // Over a busy stretch (every fourth step takes 40 ms) no step is lost:
+  // 240 steps still take 4 s.
+  for (int i = 0; i < 30; ++i) Step(2);
+  start = now;
+  int unseen = 0;
+  for (int i = 0; i < 240; ++i) unseen += !Step(i % 4 == 0 ? 40 : 2);
+  EXPECT_GT(unseen, 0);
+  EXPECT_NEAR(now - start, 4000 * kMs, 40 * kMs);
+}
+
+TEST_F(Pacing, AStepThatDrawsAfterAllIsShown) {
+  for (int i = 0; i < 30; ++i) Step(2);
+  Step(40);
+  ASSERT_TRUE(plat::DrawingSkipped());
+  int64_t presented = plat::FramesPresented();
+  plat::EndCatchUp();  // e.g. a picture painted and grabbed at load
+  EXPECT_FALSE(plat::DrawingSkipped());
+  Step(1);
+  EXPECT_EQ(plat::FramesPresented(), presented + 1);
+}
+
+}  // namespace
