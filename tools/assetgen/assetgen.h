@@ -23,6 +23,10 @@ struct Look {
   bool alt = false;  // the alternative set (written under gfx/jpn/)
   uint32_t outline, skin, visor, beak, lance, lanceTip, plume, dust, eye;
   uint32_t enemyMount, enemyWing;
+  // The player's kit, drawn in fixed colours around the recolourable suit:
+  // helmet lit and shaded, shield rim and trim, belt and boots, and the
+  // wing's feather lines and lit leading edge (over any chosen wing colour).
+  uint32_t helmet, helmetShade, trim, leather, featherLine, featherEdge;
   uint32_t rank[3];                      // bounder, hunter, shadow armour
   uint32_t spareMount[2], spareWing[2];  // riderless mounts, rank 1 and 2
   uint32_t egg, eggShade, eggSpot;
