@@ -125,6 +125,28 @@ bool WriteSong(int n, const std::string& path, double* seconds, SongFigures* fig
 bool WriteDataFiles(const std::string& out, std::string* error);
 bool CopyFile(const std::string& from, const std::string& to);
 
+// ---- checks.cpp: the art's rules (ART.md), measured on the drawn pictures.
+// WCAG contrast ratio of a colour against black: 1 (black) to 21 (white).
+double ContrastOnBlack(uint32_t c);
+// What the rules measure of one rider, enemy or creature picture.
+struct ArtFigures {
+  std::string file;
+  double tone = 0;   // contrast of its main colour on black
+  double body = 0;   // contrast of the mean of its inside (outline left out)
+  double wings = 0;  // the pterodactyls: wing pixels per body pixel
+};
+// The figures of every figure picture of one set, and the rules' verdicts:
+// problems are appended to `bad`. `pictures` are one set's, as written.
+std::vector<ArtFigures> CheckFigures(const Look& look, const std::vector<Picture>& pictures,
+                                     std::vector<std::string>* bad);
+// Both sets must collide alike: every picture the game tests for contact
+// has the same solid shape in both. Problems are appended to `bad`.
+void CheckSameShapes(const std::vector<Picture>& a, const std::vector<Picture>& b,
+                     std::vector<std::string>* bad);
+// The rules' thresholds.
+constexpr double kMinToneContrast = 3.0, kMinBodyContrast = 3.0;
+constexpr double kMinPterWingToBody = 1.5;
+
 // ---- contact.cpp
 // One picture with every sheet, labelled, for checking the art at a glance.
 bool WriteContactSheet(const std::vector<std::pair<std::string, Sheet>>& pictures,
