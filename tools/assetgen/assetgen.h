@@ -131,7 +131,7 @@ double ContrastOnBlack(uint32_t c);
 // What the rules measure of one rider, enemy or creature picture.
 struct ArtFigures {
   std::string file;
-  double tone = 0;   // contrast of its main colour on black
+  double tone = 0;   // contrast of its main colour on black, darkest frame
   double body = 0;   // contrast of the mean of its inside (outline left out)
   double wings = 0;  // the pterodactyls: wing pixels per body pixel
 };

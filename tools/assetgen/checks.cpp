@@ -84,12 +84,14 @@ std::vector<ArtFigures> CheckFigures(const Look& look, const std::vector<Picture
     const Sheet* s = Find(pictures, *m.file);
     if (!s) continue;
     // The outline, the lance and its tip are the same on every rider: what
-    // sets one apart on black is the colour inside.
-    std::map<uint32_t, int> count;
-    double sum = 0;
+    // sets one apart on black is the colour inside. The main colour is
+    // taken frame by frame and the darkest counts, so one dark rank in a
+    // sheet or a dark wing over the rider cannot hide behind the rest.
+    double sum = 0, tone = 0;
     int inside = 0;
     for (int f = 0; f < s->frames; ++f) {
       Canvas c = s->Frame(f);
+      std::map<uint32_t, int> count;
       for (int y = 0; y < c.H(); ++y)
         for (int x = 0; x < c.W(); ++x) {
           uint32_t p = c.Get(x, y);
@@ -98,12 +100,14 @@ std::vector<ArtFigures> CheckFigures(const Look& look, const std::vector<Picture
           ++inside;
           if (y < m.toneRows && p != look.lance && p != look.lanceTip) ++count[p];
         }
+      auto main = std::max_element(count.begin(), count.end(),
+                                   [](auto& a, auto& b) { return a.second < b.second; });
+      double t = main == count.end() ? 1 : ContrastOnBlack(main->first);
+      tone = f == 0 ? t : std::min(tone, t);
     }
-    auto main = std::max_element(count.begin(), count.end(),
-                                 [](auto& a, auto& b) { return a.second < b.second; });
     ArtFigures a;
     a.file = dir + m.file->File;
-    a.tone = main == count.end() ? 1 : ContrastOnBlack(main->first);
+    a.tone = tone;
     a.body = inside ? RatioOnBlack(sum / inside) : 1;
     if (a.tone < kMinToneContrast)
       bad->push_back(a.file + ": its main colour is " + std::to_string(a.tone) +
