@@ -23,6 +23,10 @@ struct Look {
   bool alt = false;  // the alternative set (written under gfx/jpn/)
   uint32_t outline, skin, visor, beak, lance, lanceTip, plume, dust, eye;
   uint32_t enemyMount, enemyWing;
+  // The player's kit, drawn in fixed colours around the recolourable suit:
+  // helmet lit and shaded, shield rim and trim, belt and boots, and the
+  // wing's feather lines and lit leading edge (over any chosen wing colour).
+  uint32_t helmet, helmetShade, trim, leather, featherLine, featherEdge;
   uint32_t rank[3];                      // bounder, hunter, shadow armour
   uint32_t spareMount[2], spareWing[2];  // riderless mounts, rank 1 and 2
   uint32_t egg, eggShade, eggSpot;
@@ -134,6 +138,28 @@ bool WriteSong(int n, const std::string& path, double* seconds, SongFigures* fig
 // ---- files.cpp: the default data files and the debug font.
 bool WriteDataFiles(const std::string& out, std::string* error);
 bool CopyFile(const std::string& from, const std::string& to);
+
+// ---- checks.cpp: the art's rules (ART.md), measured on the drawn pictures.
+// WCAG contrast ratio of a colour against black: 1 (black) to 21 (white).
+double ContrastOnBlack(uint32_t c);
+// What the rules measure of one rider, enemy or creature picture.
+struct ArtFigures {
+  std::string file;
+  double tone = 0;   // contrast of its main colour on black, darkest frame
+  double body = 0;   // contrast of the mean of its inside (outline left out)
+  double wings = 0;  // the pterodactyls: wing pixels per body pixel
+};
+// The figures of every figure picture of one set, and the rules' verdicts:
+// problems are appended to `bad`. `pictures` are one set's, as written.
+std::vector<ArtFigures> CheckFigures(const Look& look, const std::vector<Picture>& pictures,
+                                     std::vector<std::string>* bad);
+// Both sets must collide alike: every picture the game tests for contact
+// has the same solid shape in both. Problems are appended to `bad`.
+void CheckSameShapes(const std::vector<Picture>& a, const std::vector<Picture>& b,
+                     std::vector<std::string>* bad);
+// The rules' thresholds.
+constexpr double kMinToneContrast = 3.0, kMinBodyContrast = 3.0;
+constexpr double kMinPterWingToBody = 1.5;
 
 // ---- contact.cpp
 // One picture with every sheet, labelled, for checking the art at a glance.

@@ -1,4 +1,6 @@
 // Eggs (whole, then cracking open) and the pterodactyl.
+#include <algorithm>
+
 #include "assetgen.h"
 
 namespace gen {
@@ -61,19 +63,58 @@ Sheet EggSheet(const Look& look) {
 namespace {
 
 // One pterodactyl frame facing left; `wing` 0 up, 1 level, 2 down, 3 level.
+// The wings are the widest thing in the arena, much wider than the body:
+// the one flyer that is all wing and beak, and the one to fear.
 Canvas Pterodactyl(const Look& look, bool gold, int wing) {
   uint32_t body = gold ? look.goldBody : look.pterBody;
   uint32_t skin = gold ? look.goldWing : look.pterWing;
   uint32_t belly = gold ? look.goldBelly : look.pterBelly;
+  uint32_t far = Shade(skin, 0.62f), fold = Shade(skin, 0.8f);
+  uint32_t bone = Mix(belly, Rgb(255, 255, 255), 0.35f);
   Canvas c(24, 16);
-  // Wing membrane first, so the body sits over its root.
-  static const float tips[4][2] = {{15, 0}, {22, 4}, {17, 15.5f}, {22, 6}};
-  float tx = tips[wing][0], ty = tips[wing][1];
-  c.Polygon({9.5f, 7.5f, tx, ty, 15.5f, 8.5f}, skin);
-  c.Polygon({11.0f, 8.0f, (tx + 12.5f) / 2 + 1, (ty + 8) / 2, 14.5f, 8.5f}, Shade(skin, 0.8f));
-  // Body, long neck, head and the long beak pointing forward.
-  c.Ellipse(12.5f, 8.5f, 4.5f, 2.0f, body);
-  c.Ellipse(12.5f, 9.5f, 3.5f, 1.0f, belly);
+  // Each wing: shoulder, wrist, tip, then the scalloped trailing edge back
+  // to the hip. The far wing is drawn first and darker, peeking past the
+  // near one, so the beat reads as two wings.
+  struct WingShape {
+    float wrist[2], tip[2];
+    std::vector<float> trail;  // tip to hip
+  };
+  static const WingShape nearWing[4] = {
+      {{11.0f, 2.0f},
+       {15.0f, 0.0f},
+       {20.5f, 0.0f, 22.0f, 2.5f, 20.0f, 5.0f, 19.0f, 7.5f, 16.5f, 9.5f}},
+      {{14.0f, 3.0f},
+       {23.8f, 0.5f},
+       {23.8f, 5.5f, 21.5f, 8.0f, 19.5f, 8.5f, 18.5f, 11.0f, 16.0f, 11.0f}},
+      {{11.5f, 12.5f}, {14.0f, 16.0f}, {19.5f, 16.0f, 20.5f, 13.0f, 19.0f, 10.5f, 17.0f, 9.2f}},
+      {{14.0f, 4.0f},
+       {23.8f, 2.0f},
+       {23.8f, 7.0f, 21.5f, 9.0f, 19.5f, 9.5f, 18.0f, 11.5f, 16.0f, 11.0f}},
+  };
+  static const WingShape farWing[4] = {
+      {{8.5f, 3.0f}, {6.5f, 0.0f}, {10.0f, 0.5f, 12.5f, 3.0f, 13.0f, 7.0f}},
+      {{13.0f, 2.5f}, {19.0f, 0.0f}, {17.5f, 2.5f, 15.0f, 6.5f}},
+      {{9.5f, 12.0f}, {9.0f, 16.0f}, {12.0f, 15.0f, 13.5f, 10.5f}},
+      {{13.0f, 3.5f}, {19.5f, 1.0f}, {17.5f, 3.5f, 15.0f, 7.0f}},
+  };
+  auto membrane = [&](const WingShape& w, float sx, float sy, uint32_t col) {
+    std::vector<float> xy = {sx, sy, w.wrist[0], w.wrist[1], w.tip[0], w.tip[1]};
+    xy.insert(xy.end(), w.trail.begin(), w.trail.end());
+    c.Polygon(xy, col);
+  };
+  membrane(farWing[wing], 10.5f, 7.5f, far);
+  membrane(nearWing[wing], 10.5f, 7.5f, skin);
+  // A fold across the membrane from the wrist to the trailing edge, and the
+  // long finger bone along the leading edge.
+  const WingShape& w = nearWing[wing];
+  size_t mid = w.trail.size() / 2 & ~size_t(1);
+  c.Line(int(w.wrist[0]), int(w.wrist[1]), int(w.trail[mid]), int(w.trail[mid + 1]), fold);
+  c.Line(11, 7, int(w.wrist[0]), int(w.wrist[1]), bone);
+  c.Line(int(w.wrist[0]), int(w.wrist[1]), int(std::min(23.0f, w.tip[0])),
+         int(std::min(15.0f, w.tip[1])), bone);
+  // A lean body, long neck, head and the long beak pointing forward.
+  c.Ellipse(12.5f, 8.5f, 4.0f, 1.8f, body);
+  c.Ellipse(12.5f, 9.4f, 3.0f, 0.9f, belly);
   c.Polygon({6.5f, 6.5f, 10.0f, 7.5f, 9.5f, 9.0f, 6.5f, 8.0f}, body);
   c.Ellipse(5.5f, 6.5f, 2.0f, 1.6f, body);
   c.Polygon({4.5f, 5.5f, 0.0f, 7.0f, 0.0f, 7.6f, 4.5f, 7.5f}, belly);

@@ -129,6 +129,23 @@ Sheet CometSheet() {
     }
     c.Glow(4, 11.5f, 4.0f, Argb(255, 255, 240, 200), 1.2f);
     c.Disc(4, 11.5f, 1.6f, Rgb(255, 255, 255));
+    // The game adds the comet scaled by its alpha, so colours that already
+    // carry the alpha came out twice as faint: a dim olive smear. Each pixel
+    // gets the full colour of its heat instead, white at the head through
+    // yellow to a red-orange tail, and the faint tail more alpha; but no
+    // pixel crosses the half-alpha line the collision tests, so the comet
+    // hits ledges and riders with the same shape as ever.
+    for (int y = 0; y < 16; ++y)
+      for (int x = 0; x < 16; ++x) {
+        uint32_t p = c.Get(x, y);
+        int a = AlphaOf(p);
+        if (a == 0) continue;
+        float head = std::max(0.0f, 1 - std::hypot(x + 0.5f - 4, y + 0.5f - 11.5f) / 6);
+        float t = std::sqrt(a / 255.0f) * 0.75f + head * 0.6f;
+        int lit = a < 128 ? std::min(127, a * 5 / 2) : std::min(255, a + 40);
+        c.Set(x, y,
+              WithAlpha(Heat(Rgb(255, 64, 16), Rgb(255, 180, 48), Rgb(255, 255, 232), t), lit));
+      }
     left.push_back(c);
   }
   std::vector<Canvas> f = left;

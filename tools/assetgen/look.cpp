@@ -17,6 +17,12 @@ Look MakeLook(bool alt) {
     l.eye = Rgb(255, 255, 255);
     l.enemyMount = Rgb(112, 128, 56);
     l.enemyWing = Rgb(72, 88, 40);
+    l.helmet = Rgb(220, 226, 240);
+    l.helmetShade = Rgb(128, 136, 168);
+    l.trim = Rgb(244, 248, 255);
+    l.leather = Rgb(120, 72, 40);
+    l.featherLine = Rgb(40, 44, 88);
+    l.featherEdge = Rgb(236, 248, 255);
     l.rank[0] = Rgb(232, 48, 48);
     l.rank[1] = Rgb(200, 208, 224);
     l.rank[2] = Rgb(64, 96, 240);
@@ -29,7 +35,7 @@ Look MakeLook(bool alt) {
     l.eggSpot = Rgb(72, 160, 96);
     l.hatch[0] = Rgb(200, 208, 224);
     l.hatch[1] = Rgb(64, 96, 240);
-    l.pterBody = Rgb(88, 56, 152);
+    l.pterBody = Rgb(124, 84, 200);
     l.pterWing = Rgb(188, 148, 240);
     l.pterBelly = Rgb(216, 168, 240);
     l.pterEye = Rgb(255, 232, 64);
@@ -64,9 +70,17 @@ Look MakeLook(bool alt) {
     l.eye = Rgb(255, 244, 208);
     l.enemyMount = Rgb(148, 100, 60);
     l.enemyWing = Rgb(104, 64, 40);
+    // Lacquered plates and gilt trim: the other set's champion is another
+    // knight at a glance, not the same one in new paint.
+    l.helmet = Rgb(200, 64, 48);
+    l.helmetShade = Rgb(120, 32, 32);
+    l.trim = Rgb(248, 204, 88);
+    l.leather = Rgb(64, 40, 72);
+    l.featherLine = Rgb(88, 32, 24);
+    l.featherEdge = Rgb(255, 236, 176);
     l.rank[0] = Rgb(88, 184, 64);
     l.rank[1] = Rgb(236, 140, 200);
-    l.rank[2] = Rgb(60, 44, 60);
+    l.rank[2] = Rgb(132, 104, 168);  // smoky violet: dark in mood, 3:1 on black
     l.spareMount[0] = Rgb(148, 100, 60);
     l.spareWing[0] = Rgb(104, 64, 40);
     l.spareMount[1] = Rgb(80, 120, 112);
@@ -75,8 +89,8 @@ Look MakeLook(bool alt) {
     l.eggShade = Rgb(188, 148, 96);
     l.eggSpot = Rgb(168, 72, 48);
     l.hatch[0] = Rgb(236, 140, 200);
-    l.hatch[1] = Rgb(60, 44, 60);
-    l.pterBody = Rgb(40, 96, 64);
+    l.hatch[1] = Rgb(132, 104, 168);
+    l.pterBody = Rgb(56, 132, 88);
     l.pterWing = Rgb(132, 200, 120);
     l.pterBelly = Rgb(196, 224, 140);
     l.pterEye = Rgb(255, 80, 40);

@@ -161,9 +161,26 @@ int main(int argc, char** argv) {
   // Every picture the game loads is made for each folder it is read from.
   std::vector<const pictures::Picture*> written[2];  // [0] gfx/, [1] gfx/jpn/
   gen::Canvas riderOnTheWing;                        // for the icons
+  std::vector<Picture> sets[2];
+  std::vector<std::string> artProblems;
+  for (bool alt : {false, true}) {
+    sets[alt] = SetPictures(alt);
+    // The art's rules (tools/assetgen/ART.md), figures printed like the
+    // songs' so a change that darkens a rider shows in the build log.
+    for (const gen::ArtFigures& a :
+         gen::CheckFigures(gen::MakeLook(alt), sets[alt], &artProblems)) {
+      std::printf("assetgen: %s: main colour %.1f:1 on black, body %.1f:1", a.file.c_str(), a.tone,
+                  a.body);
+      if (a.wings > 0) std::printf(", wings %.2f times the body", a.wings);
+      std::printf("\n");
+    }
+  }
+  gen::CheckSameShapes(sets[0], sets[1], &artProblems);
+  for (auto& s : artProblems) std::fprintf(stderr, "assetgen: %s\n", s.c_str());
+  if (!artProblems.empty()) return Fail("the pictures break the art's rules (ART.md)");
   for (bool alt : {false, true}) {
     std::string folder = out + (alt ? "/gfx/jpn/" : "/gfx/");
-    for (const Picture& p : SetPictures(alt)) {
+    for (const Picture& p : sets[alt]) {
       std::string error = Mismatch(p, true, alt ? "gfx/jpn/" : "gfx/");
       if (!error.empty()) return Fail(error);
       if (p.file == &pictures::World) {

@@ -2,8 +2,12 @@
 // Every pose is put together from a few parts drawn facing right as text
 // grids (mount, legs, wing, rider); the left-facing frames are mirrors.
 //
-// Letters: K outline, A mount, B wing, C rider's suit, S skin, V visor,
-// Y beak and legs, L lance, T lance tip, P plume, D dust, W eye.
+// Letters: K outline, A mount (a its shade), B wing (b feather lines, F the
+// lit leading edge), C rider's suit (c its shade), S skin, V visor, Y beak
+// and legs, L lance, T lance tip, P plume, D dust, W eye; the player's kit:
+// H helmet (h its shade), R shield rim and trim, O belt and boots, E
+// gauntlet. Shades are only letters: every collision mask comes from the
+// shape, which the letters never change.
 #include <cmath>
 
 #include "assetgen.h"
@@ -28,10 +32,10 @@ const Grid kMountBody = {
     "..........KAAK..",  //
     ".KK.KKKKKKKAAK..",  //
     "KAAKAAAAAAAAAK..",  //
-    "KAABBBBBBBAAK...",  //
-    ".KABBBBBBBBAK...",  //
-    "..KABBBBBBAAK...",  //
-    "...KKAAAAAAK....",  //
+    "KAAFFFFFFFAAK...",  //
+    ".KABBbBBbBBAK...",  //
+    "..KAbBBbBBAAK...",  //
+    "...KKaaaaaaK....",  //
 };
 constexpr int kMountBodyRow = 8;
 
@@ -105,89 +109,148 @@ const Grid& LegsGrid(Legs legs) {
 const Grid kWingUpTall = {
     "K...............",  //
     "KK..............",  //
-    "KBK.............",  //
-    "KBBK............",  //
-    ".KBBK...........",  //
-    ".KBBBK..........",  //
-    "..KBBBK.........",  //
-    "..KBBBBK........",  //
-    "...KBBBBK.......",  //
-    "...KBBBBBK......",  //
-    "....KBBBBBK.....",  //
-    "....KBBBBBBK....",  //
-    ".....KKBBBBK....",  //
+    "KFK.............",  //
+    "KBFK............",  //
+    ".KbFK...........",  //
+    ".KBbFK..........",  //
+    "..KBBFK.........",  //
+    "..KbBBFK........",  //
+    "...KBbBFK.......",  //
+    "...KbBBbFK......",  //
+    "....KBbBBFK.....",  //
+    "....KbBBbBFK....",  //
+    ".....KKBbBFK....",  //
     ".......KKKK.....",  //
 };
 // The same beat for a mount without a rider: it must fit in 16 rows.
 const Grid kWingUpShort = {
     "KK..............",  //
-    "KBK.............",  //
-    "KBBK............",  //
-    ".KBBK...........",  //
-    ".KBBBKK.........",  //
-    "..KBBBBBK.......",  //
-    "...KBBBBBK......",  //
-    "....KBBBBBK.....",  //
+    "KFK.............",  //
+    "KBFK............",  //
+    ".KbFK...........",  //
+    ".KBbFKK.........",  //
+    "..KbBBFFK.......",  //
+    "...KBbBBFK......",  //
+    "....KbBBbFK.....",  //
     ".....KKKKKK.....",  //
 };
 // The wing spread down in a glide (sprite rows 14..20).
 const Grid kWingDown = {
     "...KKKKKKK......",  //
-    "..KBBBBBBBK.....",  //
+    "..KFFFFFFFK.....",  //
     ".KBBBBBBBK......",  //
-    "KBBBBBBBK.......",  //
-    "KBBBBBKK........",  //
-    "KBBKKK..........",  //
+    "KBbBBbBBK.......",  //
+    "KbBBbBKK........",  //
+    "KBbKKK..........",  //
     "KK..............",  //
 };
 
-// The player's rider: plumed helmet, lance couched (sprite rows 0..15).
+// The player's rider: plumed helmet, kite shield, gauntlet on the couched
+// lance, belt and boots (sprite rows 0..15). Both sets' riders fill the
+// same shape; the other set's wears lacquered plates with gilt trim and a
+// round shield.
 const Grid kPlayerRider = {
     "..PPPKKK........",  //
-    ".P..KCCCK.......",  //
-    "....KCCVVK......",  //
-    "....KCCSSK......",  //
-    ".....KCCK.......",  //
+    ".P..KHHhK.......",  //
+    "....KHhVVK......",  //
+    "....KhhSSK......",  //
+    ".....KhhK.......",  //
     "....KCCCCK......",  //
-    "...KCCCCCK......",  //
-    "...KCCCSLLLLLLLT",  //
-    "...KCCCCK.......",  //
-    "....KCCCK.......",  //
-    "....KCCCK.......",  //
-    "....KCCCCK......",  //
-    ".....KCCCK......",  //
-    ".....KCCK.......",  //
-    ".....KCCK.......",  //
-    ".....KKKK.......",  //
-};
-// Enemy riders wear a spiked helmet and no plume.
-const Grid kEnemyRider = {
-    "......K.........",  //
-    ".....KCK........",  //
-    "....KCCVK.......",  //
-    "....KCCSSK......",  //
-    ".....KCCK.......",  //
-    "....KCCCCK......",  //
-    "...KCCCCCK......",  //
-    "...KCCCSLLLLLLLT",  //
-    "...KCCCCK.......",  //
-    "....KCCCK.......",  //
-    "....KCCCK.......",  //
+    "...KRRCChK......",  //
+    "...KRHCELLLLLLLT",  //
+    "...KRhCCK.......",  //
+    "....KRCCK.......",  //
+    "....KOOOK.......",  //
     "....KCCCCK......",  //
     ".....KCCCK......",  //
-    ".....KCCK.......",  //
-    ".....KCCK.......",  //
+    ".....KOCK.......",  //
+    ".....KOOK.......",  //
     ".....KKKK.......",  //
 };
+const Grid kPlayerRiderAlt = {
+    "..PPPKKK........",  //
+    ".P..KRHHK.......",  //
+    "....KHHVVK......",  //
+    "....KhhSSK......",  //
+    ".....KRRK.......",  //
+    "....KHCCHK......",  //
+    "...KhRCCCK......",  //
+    "...KRCRELLLLLLLT",  //
+    "...KhRCCK.......",  //
+    "....KCCCK.......",  //
+    "....KOOOK.......",  //
+    "....KCHCCK......",  //
+    ".....KCHCK......",  //
+    ".....KhCK.......",  //
+    ".....KhhK.......",  //
+    ".....KKKK.......",  //
+};
+// Enemy riders: no plume or shield, and a helmet of their rank's own shape
+// (rows 0..2): the bounder's spike, the hunter's swept crest, the shadow's
+// horns, so a rank reads by its outline as well as its colour.
+const Grid kEnemyHelmet[3] = {
+    {
+        "......K.........",  //
+        ".....KCK........",  //
+        "....KCCVK.......",  //
+    },
+    {
+        "..KKK...........",  //
+        "...KCCKK........",  //
+        "....KCCVK.......",  //
+    },
+    {
+        "....K...K.......",  //
+        "....KKKKK.......",  //
+        "....KCCVK.......",  //
+    },
+};
+const Grid kEnemyBody = {
+    "....KCCSSK......",  //
+    ".....KcCK.......",  //
+    "....KcCCCK......",  //
+    "...KccCCCK......",  //
+    "...KcCCSLLLLLLLT",  //
+    "...KcCCCK.......",  //
+    "....KcCCK.......",  //
+    "....KcCCK.......",  //
+    "....KccCCK......",  //
+    ".....KcCCK......",  //
+    ".....KcCK.......",  //
+    ".....KccK.......",  //
+    ".....KKKK.......",  //
+};
+Grid EnemyRider(int rank) {
+  Grid g = kEnemyHelmet[rank];
+  g.insert(g.end(), kEnemyBody.begin(), kEnemyBody.end());
+  return g;
+}
 
 struct Colours {
   uint32_t mount, wing, suit;
 };
 
-Pal RiderPal(const Look& look, const Colours& c) {
-  return Pal{{'K', look.outline},  {'A', c.mount},    {'B', c.wing},    {'C', c.suit},
-             {'S', look.skin},     {'V', look.visor}, {'Y', look.beak}, {'L', look.lance},
-             {'T', look.lanceTip}, {'P', look.plume}, {'D', look.dust}, {'W', look.eye}};
+// `keyed`: the mount, wing and suit are key colours the colour screen
+// replaces exactly, so they get no shade of their own (their shade letters
+// map to the same key); the kit's fixed colours give the detail instead.
+Pal RiderPal(const Look& look, const Colours& c, bool keyed) {
+  Pal p{{'K', look.outline},  {'A', c.mount},          {'B', c.wing},    {'C', c.suit},
+        {'S', look.skin},     {'V', look.visor},       {'Y', look.beak}, {'L', look.lance},
+        {'T', look.lanceTip}, {'P', look.plume},       {'D', look.dust}, {'W', look.eye},
+        {'H', look.helmet},   {'h', look.helmetShade}, {'R', look.trim}, {'O', look.leather},
+        {'E', look.helmet}};
+  if (keyed) {
+    p['a'] = c.mount;
+    p['c'] = c.suit;
+    p['b'] = look.featherLine;
+    p['F'] = look.featherEdge;
+  } else {
+    p['a'] = Shade(c.mount, 0.72f);
+    p['c'] = Shade(c.suit, 0.72f);
+    p['b'] = Shade(c.wing, 0.62f);
+    p['F'] = Mix(c.wing, Rgb(255, 255, 255), 0.4f);
+  }
+  return p;
 }
 
 // One 16 x 24 frame facing right. `rider` may be null for a lone mount.
@@ -236,8 +299,9 @@ Sheet RiderMaster(const Look& look, int player) {
   // player 2's master swaps them, matching the swapped colour slots.
   Colours col = player == 1 ? Colours{pictures::Key1, pictures::Key2, pictures::Key3}
                             : Colours{pictures::Key1, pictures::Key3, pictures::Key2};
-  Pal pal = RiderPal(look, col);
-  auto frame = [&](const Pose& p) { return Compose(p, pal, &kPlayerRider, false); };
+  Pal pal = RiderPal(look, col, true);
+  const Grid* rider = look.alt ? &kPlayerRiderAlt : &kPlayerRider;
+  auto frame = [&](const Pose& p) { return Compose(p, pal, rider, false); };
   Canvas right[6] = {frame(kStand),   frame(kWalk[0]), frame(kWalk[1]),
                      frame(kWalk[2]), frame(kWalk[3]), frame(kSkid)};
   std::vector<Canvas> f;
@@ -276,8 +340,9 @@ Canvas RecolourRider(const Canvas& master, int player, uint32_t c1, uint32_t c2,
 }
 
 Sheet EnemySheet(const Look& look, int rank) {
-  Pal pal = RiderPal(look, {look.enemyMount, look.enemyWing, look.rank[rank]});
-  auto frame = [&](const Pose& p) { return Compose(p, pal, &kEnemyRider, false); };
+  Pal pal = RiderPal(look, {look.enemyMount, look.enemyWing, look.rank[rank]}, false);
+  Grid rider = EnemyRider(rank);
+  auto frame = [&](const Pose& p) { return Compose(p, pal, &rider, false); };
   Canvas right[5] = {frame(kStand), frame(kWalk[0]), frame(kWalk[1]), frame(kWalk[2]),
                      frame(kWalk[3])};
   std::vector<Canvas> f;
@@ -293,7 +358,7 @@ Sheet EnemySheet(const Look& look, int rank) {
 
 Sheet MountSheet(const Look& look, int rank) {
   int i = rank == 2 ? 1 : 0;
-  Pal pal = RiderPal(look, {look.spareMount[i], look.spareWing[i], look.spareMount[i]});
+  Pal pal = RiderPal(look, {look.spareMount[i], look.spareWing[i], look.spareMount[i]}, false);
   // A mount alone: the lower 16 rows of a rider frame, without the rider.
   auto frame = [&](const Pose& p) { return Compose(p, pal, nullptr, true).Crop(0, 8, 16, 16); };
   std::vector<Canvas> right;

@@ -121,10 +121,64 @@ float Noise(int x, int y, int cell, uint32_t seed) {
   return a + (b - a) * ty;
 }
 
-// The colour of one solid pixel, by stage set. `depth` counts rows below
-// the surface of the ledge it belongs to.
-uint32_t LedgeColour(const Look::Stage& s, int set, int x, int y, int depth, bool underside,
-                     Rng& rng) {
+// Each stage of a set in a material of its own. Only colours change: the
+// ledges' shape is what riders collide with, and it stays the layout's.
+struct Material {
+  uint32_t tint;  // mixed into the set's colours
+  float amount;
+  int pattern;  // the set's texture for this stage, 0..3
+};
+Material MaterialOf(int set, int variant, bool alt) {
+  // [set][variant]: ice, water, space (lava has one stage).
+  static const Material kDefault[3][4] = {
+      {{0, 0, 0},
+       {Rgb(24, 120, 176), 0.45f, 1},
+       {Rgb(176, 144, 240), 0.4f, 2},
+       {Rgb(132, 148, 160), 0.5f, 3}},
+      {{0, 0, 0},
+       {Rgb(196, 132, 88), 0.55f, 1},
+       {Rgb(36, 60, 64), 0.5f, 2},
+       {Rgb(160, 64, 48), 0.5f, 3}},
+      {{0, 0, 0},
+       {Rgb(184, 132, 64), 0.55f, 1},
+       {Rgb(64, 104, 184), 0.5f, 2},
+       {Rgb(56, 48, 64), 0.55f, 3}},
+  };
+  static const Material kAlt[3][4] = {
+      {{0, 0, 0},
+       {Rgb(96, 176, 200), 0.45f, 1},
+       {Rgb(240, 168, 200), 0.4f, 2},
+       {Rgb(168, 152, 128), 0.5f, 3}},
+      {{0, 0, 0},
+       {Rgb(120, 148, 80), 0.5f, 1},
+       {Rgb(40, 56, 80), 0.5f, 2},
+       {Rgb(184, 96, 56), 0.5f, 3}},
+      {{0, 0, 0},
+       {Rgb(112, 140, 160), 0.5f, 1},
+       {Rgb(168, 72, 56), 0.45f, 2},
+       {Rgb(48, 40, 40), 0.55f, 3}},
+  };
+  if (set == 0) return {0, 0, 0};
+  return (alt ? kAlt : kDefault)[set - 1][variant];
+}
+
+Look::Stage Tinted(const Look::Stage& s, const Material& m) {
+  if (m.amount <= 0) return s;
+  auto t = [&](uint32_t c, float k) { return Mix(c, m.tint, m.amount * k); };
+  // Surfaces take less of the tint than the body, so the lit tops stay lit.
+  return {t(s.top, 0.6f), t(s.topLight, 0.35f), t(s.body, 1), t(s.bodyDark, 0.8f), s.accent, s.pad};
+}
+
+// Where a solid pixel sits in its ledge: rows below the surface (depth) and
+// above the underside (height), and whether it is on an open edge.
+struct Spot {
+  int x, y, depth, height;
+  bool underside;
+};
+
+// The colour of one solid pixel, by stage set and material.
+uint32_t LedgeColour(const Look::Stage& s, int set, int pattern, const Spot& p, Rng& rng) {
+  int x = p.x, y = p.y, depth = p.depth;
   uint32_t c;
   switch (set) {
     case 0:  // scorched rock with a glowing crust
@@ -138,47 +192,88 @@ uint32_t LedgeColour(const Look::Stage& s, int set, int x, int y, int depth, boo
         if (rng.Range(0, 150) == 0) c = s.topLight;  // a glowing ember in the rock
       }
       break;
-    case 1:  // packed ice under snow
+    case 1:  // ice under snow: fresh, cracked glacier, crystal, old layered
       if (depth <= 1)
         c = (depth == 0 || (x * 7 + y) % 5) ? s.topLight : s.top;
       else if (depth == 2)
         c = s.top;
-      else {
+      else if (pattern == 1) {
+        // Long cracks through clear blue ice.
+        float n = Noise(x, y, 6, 11);
+        c = std::fabs(n - 0.5f) < 0.04f ? s.bodyDark : n > 0.7f ? Mix(s.body, s.top, 0.3f) : s.body;
+      } else if (pattern == 2) {
+        // Facets: bands on the diagonal, lit and shaded in turn.
+        int band = ((x + y * 2) / 4) % 3;
+        c = band == 0 ? Mix(s.body, s.topLight, 0.35f) : band == 1 ? s.body : s.bodyDark;
+        if ((x * 5 + y * 3) % 41 == 0) c = s.topLight;  // a glint
+      } else if (pattern == 3) {
+        // Old ice laid down in layers, grit between them.
+        int layer = (depth + int(Noise(x, 0, 9, 4) * 3)) % 4;
+        c = layer == 0 ? s.bodyDark : layer == 2 ? Mix(s.body, s.top, 0.2f) : s.body;
+      } else {
         float n = Noise(x + y, y, 5, 3);
         c = ((x + 2 * y) % 13 == 0) ? s.accent : n < 0.3f ? s.bodyDark : s.body;
       }
       break;
-    case 2:  // wet stone blocks with moss on top
+    case 2:  // stone under moss: blocks, cobbles, slate, brick
       if (depth == 0)
         c = (x % 5 == 0) ? s.topLight : s.top;
       else if (depth == 1)
         c = (x % 3 == 0) ? s.top : s.body;
-      else if ((depth - 2) % 3 == 2 || (x + ((depth - 2) / 3) * 4) % 8 == 0)
+      else if (pattern == 1) {
+        // Rounded cobbles, dark in the gaps.
+        float n = Noise(x, y, 3, 21);
+        c = n < 0.28f ? s.bodyDark : n > 0.7f ? Mix(s.body, s.topLight, 0.3f) : s.body;
+      } else if (pattern == 2) {
+        // Slate in thin beds, weed trailing down from the moss.
+        bool weed = depth < 2 + int(Noise(x, 0, 2, 17) * 5) && Noise(x, 0, 2, 17) > 0.55f;
+        c = weed ? s.top : (depth % 2 ? s.body : Mix(s.body, s.bodyDark, 0.5f));
+      } else if (pattern == 3) {
+        // Small bricks in a running bond.
+        int row = (depth - 2) / 2, col = (x + (row % 2) * 3) % 6;
+        c = (depth - 2) % 2 == 1 || col == 0 ? s.bodyDark : s.body;
+        if (c == s.body && Noise(x, y, 2, 9) > 0.8f) c = s.accent;
+      } else if ((depth - 2) % 3 == 2 || (x + ((depth - 2) / 3) * 4) % 8 == 0)
         c = s.bodyDark;
       else
         c = Noise(x, y, 3, 5) > 0.75f ? s.accent : s.body;
       break;
-    default:  // riveted metal girders with a light strip
+    default: {
+      // Metal girders in panels, each bevelled: lit along its top and left
+      // edge, shaded along its right and bottom, a rivet in each upper
+      // corner with its shadow; lights along the lower edge.
+      static const int kPanel[4] = {12, 16, 10, 14};
+      int w = kPanel[pattern], px = x % w;
+      int rows = depth + p.height + 1;
+      float fall = rows > 1 ? float(depth) / float(rows - 1) : 0;  // 0 top, 1 bottom
       if (depth == 0)
         c = s.topLight;
       else if (depth == 1)
-        c = s.top;
-      else if (depth == 3 && x % 6 == 2)
-        c = s.accent;
-      else if (x % 12 == 0)
-        c = s.bodyDark;
-      else
-        c = (depth == 2) ? Mix(s.top, s.body, 0.5f) : s.body;
+        c = pattern == 1 && ((x + 1) / 2) % 3 == 0 ? Mix(s.accent, s.bodyDark, 0.2f) : s.top;
+      else {
+        // Tall blocks are stacked panels of twelve rows.
+        int r = (depth - 2) % 12;
+        c = Mix(Mix(s.top, s.body, 0.55f), s.bodyDark, fall * 0.7f);
+        if (px == 0 || r == 0) c = Mix(c, s.topLight, 0.45f);
+        if (px == w - 1 || r == 11) c = Mix(c, s.bodyDark, 0.6f);
+        if (r == 1 && (px == 2 || px == w - 3)) c = s.topLight;  // rivets
+        if (r == 2 && (px == 3 || px == w - 2)) c = s.bodyDark;  // their shadows
+        if (p.height == 1 && px == w / 2) c = s.accent;          // running lights
+        if (pattern == 2 && depth == 4 && px > 3 && px < w - 3) c = Mix(c, s.accent, 0.5f);
+      }
       break;
+    }
   }
-  if (underside) c = Shade(c, 0.65f);
+  if (p.underside && set != 3) c = Shade(c, 0.65f);
+  if (p.underside && set == 3) c = Mix(c, s.bodyDark, 0.6f);
   return c;
 }
 
 Canvas PaintFrame(const Look& look, int frame) {
   Mask m = BuildMask(frame);
   int set = StageSet(frame);
-  const Look::Stage& s = look.stage[set];
+  Material mat = MaterialOf(set, frame < 2 ? 0 : (frame - 2) % 4, look.alt);
+  const Look::Stage s = Tinted(look.stage[set], mat);
   Rng rng(1234u + uint32_t(frame) * 77u + (look.alt ? 999u : 0u));
   Canvas c(kScreenW, kScreenH);
   for (int y = 0; y < kScreenH; ++y)
@@ -187,6 +282,8 @@ Canvas PaintFrame(const Look& look, int frame) {
       if (k == kNone) continue;
       int depth = 0;
       while (y - depth - 1 >= 0 && m.get(x, y - depth - 1) != kNone) ++depth;
+      int height = 0;
+      while (y + height + 1 < kScreenH && m.get(x, y + height + 1) != kNone) ++height;
       bool underside =
           (m.get(x, y + 1) == kNone || m.get(x - 1, y) == kNone || m.get(x + 1, y) == kNone) &&
           depth > 1;
@@ -204,7 +301,7 @@ Canvas PaintFrame(const Look& look, int frame) {
         else
           col = (x % 6 == 0) ? s.bodyDark : Mix(s.body, s.top, 0.2f);
       } else {
-        col = LedgeColour(s, set, x, y, depth, underside, rng);
+        col = LedgeColour(s, set, mat.pattern, {x, y, depth, height, underside}, rng);
       }
       c.Set(x, y, col);
     }
