@@ -20,7 +20,8 @@ void BM_TitleFrame(benchmark::State& state) {
   game.RunFrames(60);
   for (auto _ : state) game.RunFrames(1);
 }
-BENCHMARK(BM_TitleFrame)->Arg(0)->Arg(4)->Repetitions(5)->ReportAggregatesOnly(true);
+// CRT levels 0 (off), 1 (the default) and 4 (strongest).
+BENCHMARK(BM_TitleFrame)->Arg(0)->Arg(1)->Arg(4)->Repetitions(5)->ReportAggregatesOnly(true);
 
 // The front end's screens at the default CRT level: 0 the main menu,
 // 2 options, 3 rider colours (a live preview), 4 the score table with its

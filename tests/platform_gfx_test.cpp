@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -237,6 +239,184 @@ TEST_F(Gfx, BlendModesMixWithTheBackground) {
       }
       Near(Screen().Read(3, 3), c.r, c.g, c.b, what);
     }
+  }
+}
+
+// The blend equations, pixel by pixel: the source is the texel times the
+// drawing colour, and each product is rounded as Mul rounds it.
+int Mul(int a, int b) {
+  int t = a * b + 128;
+  return (t + (t >> 8)) >> 8;
+}
+uint32_t Blended(uint32_t d, uint32_t texel, int blend, int cr, int cg, int cb, int ca) {
+  int s[4] = {Mul(texel >> 24, ca), Mul(texel >> 16 & 0xFF, cr), Mul(texel >> 8 & 0xFF, cg),
+              Mul(texel & 0xFF, cb)};
+  int o[4] = {static_cast<int>(d >> 24), static_cast<int>(d >> 16 & 0xFF),
+              static_cast<int>(d >> 8 & 0xFF), static_cast<int>(d & 0xFF)};
+  if (blend == plat::MASKBLEND) blend = plat::ALPHABLEND;  // drawn at all only at full alpha
+  for (int i = 1; i < 4; ++i) {
+    switch (blend) {
+      case plat::ALPHABLEND:
+        o[i] = Mul(s[i], s[0]) + Mul(o[i], 255 - s[0]);
+        break;
+      case plat::LIGHTBLEND:
+        o[i] = std::min(255, o[i] + Mul(s[i], s[0]));
+        break;
+      case plat::SHADEBLEND:
+        o[i] = Mul(s[i], o[i]);
+        break;
+      default:
+        o[i] = s[i];
+        break;
+    }
+  }
+  if (blend == plat::ALPHABLEND) o[0] = s[0] + Mul(o[0], 255 - s[0]);
+  if (blend == plat::SOLIDBLEND) o[0] = s[0];
+  return static_cast<uint32_t>(o[0]) << 24 | o[1] << 16 | o[2] << 8 | o[3];
+}
+
+TEST_F(Gfx, EveryBlendGivesExactlyWhatTheEquationsGive) {
+  // Big enough that full-screen pictures are kept between draws.
+  plat::Shutdown();
+  Open(200, 150, false);
+  const int w = 200, h = 150;
+  // Texels of every kind of alpha; each channel its own value.
+  auto texelAt = [](int x, int y, int salt) {
+    static const uint32_t alphas[] = {0, 1, 64, 128, 200, 254, 255, 255, 0};
+    uint32_t a = alphas[(x + 2 * y + salt) % 9];
+    return a << 24 | static_cast<uint32_t>(x * 37 + y * 11 + salt) % 256 << 16 |
+           static_cast<uint32_t>(x * 5 + y * 53 + 90) % 256 << 8 |
+           static_cast<uint32_t>(x * y * 7 + salt * 3) % 256;
+  };
+  const int tw = 23, th = 17;
+  plat::ImagePtr picture = plat::CreateImage(tw, th, 1, 0);
+  // Same size, each texel naming itself: drawn solid, it shows which texel
+  // every pixel takes (no pixel names none).
+  plat::ImagePtr names = plat::CreateImage(tw, th, 1, 0);
+  // What lies under each draw: all colours and alphas.
+  plat::ImagePtr under = plat::CreateImage(w, h, 1, 0);
+  for (int y = 0; y < th; ++y) {
+    for (int x = 0; x < tw; ++x) {
+      plat::LockImage(*picture, 0)->Write(x, y, texelAt(x, y, 0));
+      plat::LockImage(*names, 0)->Write(x, y, 0xFF000000u | (x + 1) << 16 | (y + 1) << 8);
+    }
+  }
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      plat::LockImage(*under, 0)->Write(
+          x, y,
+          (x * 13u + y) % 256 << 24 | (x * 7u) % 256 << 16 | (y * 3u) % 256 << 8 | (x + y) % 256);
+    }
+  }
+  plat::SetClsColor(0, 0, 0);
+  plat::SetBlend(plat::SOLIDBLEND);
+
+  struct Place {
+    const char* what;
+    float x, y, sx, sy, degrees;
+  } places[] = {
+      {"full screen", 0, 0, w / static_cast<float>(tw), h / static_cast<float>(th), 0},
+      {"beyond the screen", -7.5f, -3, 10, 10, 0},
+      {"small", 31, 17, 2.299f, 2, 0},
+      {"odd width", 3, 40, 1, 1, 0},
+      {"turned", 60, 30, 5, 5, 30},
+      {"mirrored, full screen", w, 0, -w / static_cast<float>(tw), 9, 0},
+  };
+  struct Colour {
+    int blend, r, g, b;
+    float alpha;
+  } colours[] = {
+      {plat::ALPHABLEND, 255, 255, 255, 1},   {plat::ALPHABLEND, 255, 255, 255, 0.25f},
+      {plat::ALPHABLEND, 200, 100, 30, 0.5f}, {plat::ALPHABLEND, 0, 255, 128, 0.75f},
+      {plat::LIGHTBLEND, 255, 255, 255, 1},   {plat::LIGHTBLEND, 255, 255, 255, 0.75f},
+      {plat::LIGHTBLEND, 90, 180, 255, 0.3f}, {plat::SHADEBLEND, 255, 255, 255, 1},
+      {plat::SHADEBLEND, 128, 64, 255, 0.5f}, {plat::SOLIDBLEND, 255, 255, 255, 1},
+      {plat::SOLIDBLEND, 10, 250, 128, 0.6f}, {plat::MASKBLEND, 255, 255, 255, 0.6f},
+      {plat::MASKBLEND, 100, 100, 100, 0.4f},
+  };
+  auto underPixels = [&] {
+    plat::SetScale(1, 1);
+    plat::SetRotation(0);
+    plat::SetColor(255, 255, 255);
+    plat::SetAlpha(1);
+    plat::SetBlend(plat::SOLIDBLEND);
+    plat::DrawImage(under.get(), 0, 0);
+  };
+  auto check = [&](const Place& pl, const Colour& c, const std::string& what) {
+    plat::SetScale(pl.sx, pl.sy);
+    plat::SetRotation(pl.degrees);
+    plat::Cls();
+    plat::SetColor(255, 255, 255);
+    plat::SetAlpha(1);
+    plat::SetBlend(plat::SOLIDBLEND);
+    plat::DrawImage(names.get(), pl.x, pl.y);
+    Pixmap taken = Screen();
+    underPixels();
+    Pixmap before = Screen();
+    const Pixmap* texels = plat::ImagePixels(*picture, 0);
+    plat::SetScale(pl.sx, pl.sy);
+    plat::SetRotation(pl.degrees);
+    plat::SetColor(c.r, c.g, c.b);
+    plat::SetAlpha(c.alpha);
+    plat::SetBlend(c.blend);
+    plat::DrawImage(picture.get(), pl.x, pl.y);
+    Pixmap got = Screen();
+    int ca = static_cast<int>(std::lround(c.alpha * 255));
+    bool skipped = c.blend == plat::MASKBLEND && c.alpha < 0.5f;
+    if (c.blend == plat::MASKBLEND) ca = 255;
+    int wrong = 0, covered = 0;
+    std::string first;
+    for (int y = 0; y < h; ++y) {
+      for (int x = 0; x < w; ++x) {
+        uint32_t name = taken.Read(x, y) & 0xFFFFFF;
+        uint32_t want = before.Read(x, y);
+        if (name != 0 && !skipped) {
+          ++covered;
+          uint32_t texel = texels->Read((name >> 16) - 1, (name >> 8 & 0xFF) - 1);
+          // The back buffer's own alpha is never read back, only what it blends into.
+          uint32_t d = plat::ImagePixels(*under, 0)->Read(x, y);
+          want = Blended(d, texel, c.blend, c.r, c.g, c.b, ca) | 0xFF000000u;
+        }
+        if (got.Read(x, y) != want && wrong++ == 0) {
+          char buf[96];
+          snprintf(buf, sizeof buf, " first at %d,%d: %08X, not %08X", x, y, got.Read(x, y), want);
+          first = buf;
+        }
+      }
+    }
+    EXPECT_EQ(wrong, 0) << what << first;
+    EXPECT_GT(covered + skipped, 0) << what;
+  };
+
+  for (const Place& pl : places) {
+    for (const Colour& c : colours) {
+      std::string what = std::string(pl.what) + ", blend " + std::to_string(c.blend) + " colour " +
+                         std::to_string(c.r) + "," + std::to_string(c.g) + "," +
+                         std::to_string(c.b) + " alpha " + std::to_string(c.alpha);
+      // Again and again, as a picture that stays put is drawn frame after frame.
+      for (int draw = 0; draw < 3; ++draw) check(pl, c, what + " draw " + std::to_string(draw));
+    }
+  }
+
+  // New pixels in a picture drawn the same way show at once, and so does a
+  // new picture in place of a dropped one.
+  const Colour overlay = {plat::ALPHABLEND, 255, 255, 255, 0.25f};
+  const Colour light = {plat::LIGHTBLEND, 255, 255, 255, 0.75f};
+  for (const Colour& c : {overlay, light}) {
+    for (int salt : {5, 6}) {
+      for (int draw = 0; draw < 3; ++draw) check(places[0], c, "before the edit");
+      Pixmap* p = plat::LockImage(*picture, 0);
+      for (int y = 0; y < th; ++y) {
+        for (int x = 0; x < tw; ++x) p->Write(x, y, texelAt(x, y, salt));
+      }
+      for (int draw = 0; draw < 3; ++draw) check(places[0], c, "edited " + std::to_string(salt));
+    }
+    picture.reset();
+    picture = plat::CreateImage(tw, th, 1, 0);
+    for (int y = 0; y < th; ++y) {
+      for (int x = 0; x < tw; ++x) plat::LockImage(*picture, 0)->Write(x, y, texelAt(x, y, 7));
+    }
+    for (int draw = 0; draw < 3; ++draw) check(places[0], c, "a new picture");
   }
 }
 

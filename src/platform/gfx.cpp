@@ -2,6 +2,7 @@
 // transformed geometry whose corners come from PlaceBox, the placement the
 // collision layers use too, so what collides is exactly what is drawn.
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -240,14 +241,22 @@ void gfx::ResetDrawState() {
 
 // ---- Image textures --------------------------------------------------------------------
 
-Image::Image() : textures(std::make_unique<ImageTextures>()) {}
+Image::Image() : textures(std::make_unique<ImageTextures>()) {
+  static std::atomic<uint64_t> lastId{0};
+  textures->softId = ++lastId;
+}
 
 Image::~Image() {
-  if (textures) ReleaseTextures(*textures);
+  if (textures) {
+    ReleaseTextures(*textures);
+    gfx::SoftForget(textures->softId);
+  }
 }
 
 void gfx::MarkDirty(Image& image, int frame) {
-  if (image.textures && frame >= 0 && frame < static_cast<int>(image.textures->dirty.size())) {
+  if (!image.textures) return;
+  ++image.textures->edits;
+  if (frame >= 0 && frame < static_cast<int>(image.textures->dirty.size())) {
     image.textures->dirty[frame] = 1;
   }
 }
@@ -319,6 +328,10 @@ void gfx::DrawQuad(const Image* image, int frame, const Corners& corners, float 
     if (image) {
       source.pixels = &image->frames[frame];
       source.filtered = (image->flags & FILTERED) != 0;
+      if (image->textures) {
+        source.image = image->textures->softId;
+        source.edits = image->textures->edits;
+      }
     }
     source.u0 = u0;
     source.v0 = v0;

@@ -19,6 +19,10 @@ struct ImageTextures {
   std::vector<SDL_Texture*> frames;
   std::vector<uint8_t> dirty;
   uint32_t generation = 0;
+  // The software rasteriser's view: who the image is (never reused) and how
+  // many times its pixels may have changed.
+  uint64_t softId = 0;
+  uint32_t edits = 0;
 };
 
 namespace gfx {
@@ -64,11 +68,16 @@ struct SoftSource {
   const Pixmap* pixels = nullptr;  // null: plain white
   bool filtered = false;
   float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
+  // The image's softId and edits; 0: not an image to keep terms of.
+  uint64_t image = 0;
+  uint32_t edits = 0;
 };
 void SoftFill(const Corners& corners, const SoftSource& source, SDL_Color colour,
               SDL_BlendMode mode, bool ellipse);
 // Room for the widest span, made when the back buffer is.
 void SoftReserve(int width);
+// Drops what the rasteriser keeps of an image (0: of every image).
+void SoftForget(uint64_t image);
 
 // The pacer marks a step run to catch up: it draws nothing and is not shown.
 void SetCatchingUp(bool on);
