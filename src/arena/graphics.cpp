@@ -129,6 +129,18 @@ void LoadGraphics(int filter, bool required) {
   Flow.FilterInUse = filter;
   int flags = plat::MASKED | (filter == 1 ? plat::FILTERED : 0);
 
+  if (required) {
+    // The rider colour screen's saves, killed half-way, in either set.
+    for (const char* set : {"gfx/", "gfx/jpn/"}) {
+      for (int p = 0; p < 2; ++p) {
+        for (const pictures::Picture* saved :
+             {&pictures::Rider[p], &pictures::RiderPal[p], &pictures::RiderRise[p]}) {
+          plat::RemoveUnfinishedWrites(set + std::string(saved->File));
+        }
+      }
+    }
+  }
+
   MenuFont.reset();
   for (int p = 0; p < 2; ++p) {
     RiderImages[p].reset();
