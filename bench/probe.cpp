@@ -1,6 +1,10 @@
 // Measuring runs of the real program's start-up and frame pacing, in a real
 // window (run it under Xvfb or on a desktop, from the game folder):
 //   probe startup [runs] [soft]   process start to first presented frame
+//   probe startup [runs] headless   the same without a window or sound card,
+//                                   start-up's own work alone (the first
+//                                   column is then the end of Startup)
+//   probe child 0 headless   one headless start-up, for callgrind
 //   probe pacing [seconds] [novsync]   steps per second and frame intervals
 #include <sys/wait.h>
 #include <unistd.h>
@@ -43,12 +47,15 @@ double Median(std::vector<double> v) {
 }
 
 // Child: start the game as main() does and report when its first frame showed.
-int StartupChild(int64_t launched, bool software) {
+int StartupChild(int64_t launched, bool software, bool headless) {
   plat::Options options;
   options.softwareRenderer = software;
+  options.headless = headless;
   if (!plat::Init(options)) return 2;
   Startup();
-  double first = (plat::FirstPresentNs() - launched) / 1e6;
+  // Headless frames are never presented.
+  int64_t shown = headless ? NowNs() : plat::FirstPresentNs();
+  double first = (shown - launched) / 1e6;
   RunFrame();
   double title = (NowNs() - launched) / 1e6;
   std::printf("%.1f %.1f %ld %s\n", first, title, ResidentKb(), plat::RendererName().c_str());
@@ -56,7 +63,7 @@ int StartupChild(int64_t launched, bool software) {
   std::_Exit(0);
 }
 
-int Startups(const char* self, int runs, bool software) {
+int Startups(const char* self, int runs, const char* renderer) {
   std::vector<double> first, title;
   for (int i = 0; i < runs; ++i) {
     int pipeFd[2];
@@ -66,8 +73,7 @@ int Startups(const char* self, int runs, bool software) {
     if (pid == 0) {
       dup2(pipeFd[1], 1);
       std::string stamp = std::to_string(launched);
-      execl(self, self, "child", stamp.c_str(), software ? "soft" : "gl",
-            static_cast<char*>(nullptr));
+      execl(self, self, "child", stamp.c_str(), renderer, static_cast<char*>(nullptr));
       std::_Exit(127);
     }
     close(pipeFd[1]);
@@ -84,8 +90,15 @@ int Startups(const char* self, int runs, bool software) {
     first.push_back(f);
     title.push_back(t);
   }
-  std::printf("median of %d: first frame %.1f ms, title frame %.1f ms\n", runs, Median(first),
-              Median(title));
+  if (first.empty()) return 1;
+  auto spread = [](const std::vector<double>& v) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.1f / %.1f / %.1f", *std::min_element(v.begin(), v.end()),
+                  Median(v), *std::max_element(v.begin(), v.end()));
+    return std::string(text);
+  };
+  std::printf("min / median / max of %d: first frame %s ms, title frame %s ms\n", runs,
+              spread(first).c_str(), spread(title).c_str());
   return 0;
 }
 
@@ -131,13 +144,18 @@ int Pacing(double seconds, bool noVsync) {
 
 int main(int argc, char** argv) {
   std::string mode = argc > 1 ? argv[1] : "";
-  bool soft = argc > 3 && std::string(argv[3]) == "soft";
-  if (mode == "child" && argc > 3) return StartupChild(std::atoll(argv[2]), soft);
-  if (mode == "startup") return Startups(argv[0], argc > 2 ? std::atoi(argv[2]) : 5, soft);
+  std::string renderer = argc > 3 ? argv[3] : "gl";
+  if (mode == "child" && argc > 3) {
+    return StartupChild(std::atoll(argv[2]), renderer == "soft", renderer == "headless");
+  }
+  if (mode == "startup") {
+    return Startups(argv[0], argc > 2 ? std::atoi(argv[2]) : 5, renderer.c_str());
+  }
   if (mode == "pacing") {
     bool noVsync = argc > 3 && std::string(argv[3]) == "novsync";
     return Pacing(argc > 2 ? std::atof(argv[2]) : 30, noVsync);
   }
-  std::fprintf(stderr, "usage: probe startup [runs] | probe pacing [seconds] [novsync]\n");
+  std::fprintf(stderr,
+               "usage: probe startup [runs] [soft|headless] | probe pacing [seconds] [novsync]\n");
   return 2;
 }

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+
 #include "common/clock.h"
 #include "common/flow.h"
 #include "common/pictures.h"
@@ -128,6 +131,43 @@ TEST_F(GraphicsTest, SwitchingTheGraphicsSetReloadsSetPicturesFromItsFolder) {
   EXPECT_FALSE(plat::ImagePixels(*WorldImage, 0)->pixels == standardWorld.pixels);
   // Pictures outside the sets stay the same.
   EXPECT_TRUE(plat::ImagePixels(*WaterImage, 0)->pixels == standardWater.pixels);
+}
+
+// Start-up reads each of its pictures once: every one of the game's but the
+// colour screen's masters, read only when it picks or saves a colour.
+TEST(GraphicsStartUp, EveryPictureIsDecodedOnce) {
+  ScratchGameFolder folder;
+  int before = plat::PicturesDecoded();
+  HeadlessGame game;
+  auto masters =
+      std::find(std::begin(pictures::All), std::end(pictures::All), &pictures::RiderPalMaster[0]);
+  EXPECT_EQ(plat::PicturesDecoded() - before, masters - std::begin(pictures::All));
+}
+
+// The font shown on the "Loading" frame serves the load after it, as it is or,
+// with the filter on, as the same pixels drawn filtered; a later reload reads
+// the file again.
+TEST_F(GraphicsTest, TheLoadingFrameFontServesTheLoadAfterIt) {
+  for (int filter : {0, 1}) {
+    SCOPED_TRACE(filter);
+    LoadFontImage(plat::MASKED);
+    plat::ImagePtr early = FontImage;
+    ASSERT_TRUE(early);
+    int before = plat::PicturesDecoded();
+    LoadGraphics(filter);
+    int first = plat::PicturesDecoded() - before;
+    ASSERT_TRUE(FontImage);
+    EXPECT_EQ(FontImage == early, filter == 0);
+    EXPECT_EQ(FontImage->flags, plat::MASKED | (filter == 1 ? plat::FILTERED : 0));
+    ASSERT_EQ(FontImage->FrameCount(), early->FrameCount());
+    for (int f = 0; f < early->FrameCount(); ++f) {
+      ASSERT_TRUE(FontImage->frames[f].pixels == early->frames[f].pixels) << f;
+    }
+    before = plat::PicturesDecoded();
+    LoadGraphics(filter);
+    EXPECT_EQ(plat::PicturesDecoded() - before, first + 1);
+    EXPECT_NE(FontImage, early);
+  }
 }
 
 TEST_F(GraphicsTest, ReloadingWithAMissingPictureLeavesItEmpty) {

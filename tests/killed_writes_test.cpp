@@ -64,6 +64,29 @@ TEST(KilledWrites, TheSettingsFileIsAlwaysAWholeOne) {
       {"vexlan.cfg"}, whole, 200, 20);
 }
 
+// What a kill leaves behind is its temporary file: the next start removes
+// those of every file the game saves, and nothing that only looks like one.
+TEST(KilledWrites, TheNextStartRemovesTheirTemporaryFiles) {
+  ScratchGameFolder folder;
+  const char* left[] = {
+      ".vexlan.cfg.a1B2c3",        ".vexlan.cfg.ZZZZZZ",     ".hiscore.dat.x9Y8z7",
+      "gfx/rider1.png.tmp4242",    "gfx/rider1p.png.tmp7",   "gfx/jpn/rider2r.png.tmp123456",
+      "snaps/snap_3.png.tmp31337", "snaps/snap_12.png.tmp9",
+  };
+  const char* kept[] = {
+      ".vexlan.cfg.a1B2c",     ".vexlan.cfg.a1B2c3d",    ".vexlan.cfg.a1-2c3",
+      ".vexlan.cfgXa1B2c3",    "x.vexlan.cfg.a1B2c3",    ".notes.txt.a1B2c3",
+      "vexlan.cfg.bak",        "gfx/title.png.tmp4242",  "gfx/rider1.png.tmp42x",
+      "gfx/rider1.png.tmp",    "gfx/jpn/.rider1.png.x",  "snaps/snap_3.png",
+      "snaps/snap_x.png.tmp5", "snaps/holiday.png.tmp5", "snaps/snap_.png.tmp5",
+  };
+  for (const char* name : left) WriteBytes(name, "stale");
+  for (const char* name : kept) WriteBytes(name, "mine");
+  HeadlessGame game;
+  for (const char* name : left) EXPECT_EQ(ReadBytes(name), "") << name << " left behind";
+  for (const char* name : kept) EXPECT_EQ(ReadBytes(name), "mine") << name << " removed";
+}
+
 TEST(KilledWrites, TheRiderColourPicturesAreAlwaysWholeOnes) {
   ScratchGameFolder folder;
   HeadlessGame game;

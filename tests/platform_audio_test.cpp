@@ -35,10 +35,9 @@ std::vector<float> Tone(int rate, int channels, int ms, float level = 0) {
   return v;
 }
 
-std::string Wav(int rate, int channels, const std::vector<float>& samples) {
+std::string Wav16(int rate, int channels, const std::vector<int16_t>& samples) {
   std::string pcm;
-  for (float s : samples) {
-    auto v = static_cast<int16_t>(std::lround(s * 32767));
+  for (int16_t v : samples) {
     pcm += static_cast<char>(v & 0xff);
     pcm += static_cast<char>((v >> 8) & 0xff);
   }
@@ -53,6 +52,20 @@ std::string Wav(int rate, int channels, const std::vector<float>& samples) {
   out += "data";
   plat::PutInt32LE(out, static_cast<int32_t>(pcm.size()));
   return out + pcm;
+}
+
+std::string Wav(int rate, int channels, const std::vector<float>& samples) {
+  std::vector<int16_t> pcm;
+  for (float s : samples) pcm.push_back(static_cast<int16_t>(std::lround(s * 32767)));
+  return Wav16(rate, channels, pcm);
+}
+
+// Distinct samples over the whole 16-bit range, both ends included.
+std::vector<int16_t> Ramp(int count) {
+  std::vector<int16_t> v;
+  for (int i = 0; i < count; ++i) v.push_back(static_cast<int16_t>(-32768 + (i * 7919) % 65536));
+  v[count - 1] = 32767;
+  return v;
 }
 
 std::string Ogg(int rate, int channels, const std::vector<float>& samples) {
@@ -159,6 +172,71 @@ TEST_F(Audio, EffectPlaysForItsLengthOfVirtualTime) {
   EXPECT_TRUE(plat::ChannelPlaying(ch));
   plat::AdvanceVirtualClock(1000.0 / 60);
   EXPECT_FALSE(plat::ChannelPlaying(ch));
+}
+
+// A channel plays for the effect's length in mixer frames: a file at the
+// mixer's rate for its sample count, a 22,050 Hz one for twice its count
+// (what the converter makes of it), so the same effect rewritten at
+// 44,100 Hz with each sample doubled plays exactly as long. Only the former
+// is kept as the file's 16-bit samples.
+TEST_F(Audio, EffectsPlayForTheirFramesAndKeepSamplesAsRecordedAtTheMixerRate) {
+  struct Case {
+    int rate, channels, samples;  // samples per channel
+    int64_t frames;
+    size_t bytes;
+  } cases[] = {
+      {44100, 1, 3001, 3001, 3001 * 2}, {44100, 2, 3001, 3001, 3001 * 4},
+      {22050, 1, 1501, 3002, 3002 * 8}, {22050, 2, 1501, 3002, 3002 * 8},
+      {44100, 1, 6002, 6002, 6002 * 2}, {22050, 1, 3001, 6002, 6002 * 8},
+  };
+  auto ms = [](int64_t frames) { return static_cast<double>(frames) * 1000.0 / 44100; };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.rate) + " Hz, " + std::to_string(c.channels) + " ch, " +
+                 std::to_string(c.samples));
+    auto fx =
+        Load("fx.wav", Wav16(c.rate, c.channels, std::vector<int16_t>(c.samples * c.channels, 99)));
+    ASSERT_NE(fx, nullptr);
+    EXPECT_EQ(plat::SoundSampleBytes(fx.get()), c.bytes);
+    EXPECT_EQ(plat::SoundLength(fx.get()), c.frames * 1000 / 44100);
+    plat::Channel ch = plat::PlaySound(fx.get());
+    plat::AdvanceVirtualClock(ms(c.frames - 1));
+    EXPECT_TRUE(plat::ChannelPlaying(ch));
+    plat::AdvanceVirtualClock(ms(1));
+    EXPECT_FALSE(plat::ChannelPlaying(ch));
+  }
+}
+
+// Kept samples are mixed as the floats the converter would have made of them:
+// s / 32768, a mono sample on both sides, then the channel's volume.
+TEST_F(Audio, KeptSamplesMixAsTheConvertedFloats) {
+  std::vector<int16_t> ramp = Ramp(600);
+  for (int channels : {1, 2}) {
+    SCOPED_TRACE(channels);
+    auto fx = Load("fx.wav", Wav16(44100, channels, ramp));
+    ASSERT_NE(fx, nullptr);
+    int frames = static_cast<int>(ramp.size()) / channels;
+    for (float volume : {1.0f, 0.3f}) {
+      plat::Channel ch = plat::PlaySound(fx.get());
+      plat::SetChannelVolume(ch, volume);
+      std::vector<float> out = Render(frames + 4);
+      for (int i = 0; i < frames; ++i) {
+        for (int side = 0; side < 2; ++side) {
+          int16_t sample = ramp[static_cast<size_t>(i * channels + (channels == 2 ? side : 0))];
+          ASSERT_EQ(out[2 * i + side], static_cast<float>(sample) * (1.0f / 32768) * volume)
+              << "frame " << i << " side " << side << " volume " << volume;
+        }
+      }
+      for (int i = 2 * frames; i < 2 * (frames + 4); ++i) ASSERT_EQ(out[i], 0.0f);
+      plat::StopChannel(ch);
+    }
+  }
+  // Looped, the samples follow on from the start.
+  auto loop = Load("loop.wav", Wav16(44100, 1, {100, 200, 300}), plat::SOUND_LOOP);
+  ASSERT_NE(loop, nullptr);
+  plat::PlaySound(loop.get());
+  std::vector<float> out = Render(7);
+  const int16_t want[] = {100, 200, 300, 100, 200, 300, 100};
+  for (int i = 0; i < 7; ++i) EXPECT_EQ(out[2 * i], want[i] * (1.0f / 32768)) << i;
 }
 
 TEST_F(Audio, PausedCountsAsPlayingAndHoldsItsPlace) {

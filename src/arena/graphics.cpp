@@ -1,6 +1,8 @@
 #include "arena/graphics.h"
 
+#include <memory>
 #include <string>
+#include <utility>
 
 #include "common/clock.h"
 #include "common/flow.h"
@@ -46,6 +48,11 @@ const Slot kSlots[] = {
 
 bool gRequired = false;  // set while the start-up load runs
 
+// The font read for the "Loading" line and the file it came from, for the
+// load that follows it, so start-up decodes the picture once.
+plat::ImagePtr gEarlyFont;
+std::string gEarlyFontPath;
+
 void Missing(const std::string& path) {
   if (gRequired) plat::Fatal("cannot load " + path);
 }
@@ -82,6 +89,25 @@ uint32_t SlotKey(int player, int slot) {
   return second ? pictures::Key2 : pictures::Key3;
 }
 
+// The early font for `path` as LoadGraphics would load it with `flags`; null
+// when there is none or it was read differently. Only the drawing flags may
+// differ: the pixels are the same, in an image of its own.
+plat::ImagePtr TakeEarlyFont(const std::string& path, int flags) {
+  plat::ImagePtr early = std::move(gEarlyFont);
+  if (!early || path != gEarlyFontPath || (early->flags & plat::MASKED) != (flags & plat::MASKED)) {
+    return nullptr;
+  }
+  if (early->flags == flags) return early;
+  auto image = std::make_shared<plat::Image>();
+  image->width = early->width;
+  image->height = early->height;
+  image->handleX = early->handleX;
+  image->handleY = early->handleY;
+  image->flags = flags;
+  image->frames = early->frames;
+  return image;
+}
+
 const int kBorderColours[8][3] = {{251, 107, 29},  {232, 59, 59},   {200, 76, 12},  {122, 48, 69},
                                   {252, 167, 144}, {251, 255, 134}, {240, 188, 60}, {0, 173, 254}};
 
@@ -94,6 +120,8 @@ const char* SetFolder() {
 void LoadFontImage(int flags, bool required) {
   gRequired = required;
   FontImage = Load(pictures::Font, flags);
+  gEarlyFont = FontImage;
+  gEarlyFontPath = PathOf(pictures::Font);
 }
 
 void LoadGraphics(int filter, bool required) {
@@ -101,12 +129,25 @@ void LoadGraphics(int filter, bool required) {
   Flow.FilterInUse = filter;
   int flags = plat::MASKED | (filter == 1 ? plat::FILTERED : 0);
 
+  if (required) {
+    // The rider colour screen's saves, killed half-way, in either set.
+    for (const char* set : {"gfx/", "gfx/jpn/"}) {
+      for (int p = 0; p < 2; ++p) {
+        for (const pictures::Picture* saved :
+             {&pictures::Rider[p], &pictures::RiderPal[p], &pictures::RiderRise[p]}) {
+          plat::RemoveUnfinishedWrites(set + std::string(saved->File));
+        }
+      }
+    }
+  }
+
   MenuFont.reset();
   for (int p = 0; p < 2; ++p) {
     RiderImages[p].reset();
     RiderRiseImages[p].reset();
     RiderPalPixmaps[p] = plat::Pixmap();
   }
+  plat::ImagePtr earlyFont = TakeEarlyFont(PathOf(pictures::Font), flags);
   for (const Slot& slot : kSlots) slot.image->reset();
 
   // Small enough that the debug overlay's lines, 16 pixels apart, neither
@@ -124,6 +165,10 @@ void LoadGraphics(int filter, bool required) {
   for (const Slot& slot : kSlots) {
     // The scan lines must stay crisp whatever the filter.
     int pictureFlags = slot.image == &CrtImage ? plat::MASKED : flags;
+    if (slot.image == &FontImage && earlyFont) {
+      *slot.image = std::move(earlyFont);
+      continue;
+    }
     *slot.image = Load(slot.picture, pictureFlags);
   }
   if (ParticleImage) plat::MidHandleImage(*ParticleImage);

@@ -1,5 +1,6 @@
 #include "persist/hotkeys.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -58,6 +59,19 @@ void TakeScreenshot() {
   int x = Flow.Windowed ? 0 : 26, y = Flow.Windowed ? 0 : 16;
   if (!plat::ReadPixels(x, y, 588, 448, playArea)) return;
   plat::SavePixmap(playArea, kSnapFolder + ("snap_" + std::to_string(largest + 1) + ".png"), 9);
+}
+
+void RemoveUnfinishedScreenshots() {
+  plat::RemoveUnfinishedWritesIn(kSnapFolder, [](const std::string& name) {
+    const std::string head = "snap_", tail = ".png";
+    if (name.size() <= head.size() + tail.size() || name.compare(0, head.size(), head) != 0 ||
+        name.compare(name.size() - tail.size(), tail.size(), tail) != 0) {
+      return false;
+    }
+    return std::all_of(name.begin() + static_cast<long>(head.size()),
+                       name.end() - static_cast<long>(tail.size()),
+                       [](char c) { return c >= '0' && c <= '9'; });
+  });
 }
 
 void HandleHotKeys() {

@@ -11,3 +11,6 @@ void HandleHotKeys();
 // more than the largest number among the folder's files. Silent when the
 // folder is missing or the disk refuses.
 void TakeScreenshot();
+// Removes the temporary files of screenshots whose saving was killed
+// half-way (start-up calls it).
+void RemoveUnfinishedScreenshots();

@@ -56,6 +56,8 @@ bool DecodeSettings(const std::string& bytes) {
 }
 
 void LoadSettings() {
+  // A save killed half-way leaves its temporary file; the file itself is whole.
+  plat::RemoveUnfinishedWrites(kSettingsFile);
   std::string bytes;
   // A missing or short file keeps the built-in values; the next save writes
   // a complete one.

@@ -12,7 +12,8 @@
 std::string EncodeSettings();
 bool DecodeSettings(const std::string& bytes);
 // Reads the file over the built-in values; a missing or short file keeps
-// them, and values out of range are brought into range.
+// them, and values out of range are brought into range. Temporary files a
+// save killed half-way left beside it are removed.
 void LoadSettings();
 // Writes all twelve values through a temporary file; false when the disk
 // refused (the old file is then left as it was).

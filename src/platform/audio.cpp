@@ -19,14 +19,18 @@ namespace plat {
 
 using mixer::kRate;
 
-// An effect is decoded once into the mixer's format; a song stays an open
-// Ogg Vorbis stream decoded a block at a time as it plays.
+// An effect recorded at the mixer's rate in 16 bits keeps the file's samples
+// and is turned into floats as it is mixed; any other effect is converted
+// once, at load, into the mixer's format. A song stays an open Ogg Vorbis
+// stream decoded a block at a time as it plays.
 struct Sound {
   bool song = false;
   bool loop = false;
   int64_t frames = 0;  // one pass, in mixer frames
   int lengthMs = 0;
-  std::vector<float> pcm;  // effects: interleaved stereo at the mixer rate
+  std::vector<int16_t> pcm16;  // effects at the mixer rate: the file's samples
+  int channels16 = 0;          // 1 or 2 for those, else 0
+  std::vector<float> pcm;      // other effects: interleaved stereo at the mixer rate
 
   // Songs. Only one channel at a time streams a song (it has one decoder).
   OggVorbis_File vf{};
@@ -258,15 +262,34 @@ void RestartSong(Sound& s) {
   s.frac = 0;
 }
 
+// The same floats SDL's converter makes of 16-bit samples: s / 32768, a mono
+// sample on both sides.
+constexpr float kFrom16 = 1.0f / 32768.0f;
+
+void MixFrames(const Sound& s, int64_t from, int n, float volume, float* dst) {
+  if (s.channels16 == 1) {
+    const int16_t* src = s.pcm16.data() + from;
+    for (int i = 0; i < n; ++i) {
+      float v = static_cast<float>(src[i]) * kFrom16 * volume;
+      dst[2 * i] += v;
+      dst[2 * i + 1] += v;
+    }
+  } else if (s.channels16 == 2) {
+    const int16_t* src = s.pcm16.data() + 2 * from;
+    for (int i = 0; i < 2 * n; ++i) dst[i] += static_cast<float>(src[i]) * kFrom16 * volume;
+  } else {
+    const float* src = s.pcm.data() + 2 * from;
+    for (int i = 0; i < 2 * n; ++i) dst[i] += src[i] * volume;
+  }
+}
+
 void MixEffect(Slot& slot, float* out, int frames) {
   const Sound& s = *slot.sound;
   int done = 0;
   while (done < frames) {
     int64_t left = s.frames - slot.pos;
     int n = static_cast<int>(std::min<int64_t>(left, frames - done));
-    const float* src = s.pcm.data() + 2 * slot.pos;
-    float* dst = out + 2 * done;
-    for (int i = 0; i < 2 * n; ++i) dst[i] += src[i] * slot.volume;
+    MixFrames(s, slot.pos, n, slot.volume, out + 2 * done);
     slot.pos += n;
     done += n;
     if (slot.pos >= s.frames) {
@@ -329,6 +352,45 @@ void HoldChunksToFile(std::string& wav) {
   }
 }
 
+// 16-bit samples at the mixer's rate are kept as they are, mixed as they play.
+bool KeepSamples(const Uint8* data, Uint32 length, int channels, Sound& sound) {
+  size_t frames = length / (sizeof(int16_t) * channels);
+  // Held to the same bound as an effect converted at load.
+  if (frames > kMaxMixedEffectBytes / (2 * sizeof(float))) return false;
+  sound.pcm16.resize(frames * channels);
+  if (frames > 0) std::memcpy(sound.pcm16.data(), data, frames * channels * sizeof(int16_t));
+  sound.channels16 = channels;
+  sound.frames = static_cast<int64_t>(frames);
+  return true;
+}
+
+// Any other effect becomes interleaved stereo floats at the mixer's rate.
+bool Convert(const SDL_AudioSpec& spec, const Uint8* data, Uint32 length, Sound& sound) {
+  // SDL's one-shot converter: its audio streams drop the tail of short clips
+  // when they resample.
+  SDL_AudioCVT cvt;
+  // A rate no recording is made at (a 1 Hz file would grow 44,100-fold), or an
+  // effect too long for the mixer's form, is refused.
+  bool plausible = spec.freq >= kLowestEffectRate && spec.freq <= kHighestEffectRate;
+  if (!plausible ||
+      SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_F32SYS, 2, kRate) < 0 ||
+      length > kMaxMixedEffectBytes / static_cast<size_t>(std::max(1, cvt.len_mult))) {
+    return false;
+  }
+  std::vector<Uint8> work(static_cast<size_t>(length) * static_cast<size_t>(cvt.len_mult));
+  std::copy(data, data + length, work.begin());
+  cvt.buf = work.data();
+  cvt.len = static_cast<int>(length);
+  if (cvt.needed != 0 && SDL_ConvertAudio(&cvt) != 0) return false;
+  size_t bytes = cvt.needed ? static_cast<size_t>(cvt.len_cvt) : length;
+  size_t floats = bytes / sizeof(float) / 2 * 2;
+  sound.pcm.resize(floats);
+  // An effect may hold no samples at all.
+  if (floats > 0) std::memcpy(sound.pcm.data(), work.data(), floats * sizeof(float));
+  sound.frames = static_cast<int64_t>(floats / 2);
+  return true;
+}
+
 bool LoadEffect(const std::string& path, Sound& sound) {
   std::string file;
   if (!ReadFile(path, file, kMaxEffectBytes)) return false;
@@ -339,32 +401,14 @@ bool LoadEffect(const std::string& path, Sound& sound) {
   Uint8* data = nullptr;
   Uint32 length = 0;
   if (!SDL_LoadWAV_RW(rw, 1, &spec, &data, &length)) return false;
-  // SDL's one-shot converter: its audio streams drop the tail of short clips
-  // when they resample.
-  SDL_AudioCVT cvt;
-  bool ok = false;
-  // A rate no recording is made at (a 1 Hz file would grow 44,100-fold), or an
-  // effect too long for the mixer's form, is refused.
-  bool plausible = spec.freq >= kLowestEffectRate && spec.freq <= kHighestEffectRate;
-  if (plausible &&
-      SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_F32SYS, 2, kRate) >= 0 &&
-      length <= kMaxMixedEffectBytes / static_cast<size_t>(std::max(1, cvt.len_mult))) {
-    std::vector<Uint8> work(static_cast<size_t>(length) * static_cast<size_t>(cvt.len_mult));
-    std::copy(data, data + length, work.begin());
-    cvt.buf = work.data();
-    cvt.len = static_cast<int>(length);
-    if (cvt.needed == 0 || SDL_ConvertAudio(&cvt) == 0) {
-      size_t bytes = cvt.needed ? static_cast<size_t>(cvt.len_cvt) : length;
-      size_t floats = bytes / sizeof(float) / 2 * 2;
-      sound.pcm.resize(floats);
-      // An effect may hold no samples at all.
-      if (floats > 0) std::memcpy(sound.pcm.data(), work.data(), floats * sizeof(float));
-      ok = true;
-    }
-  }
+  // A frame at the mixer's rate is one of the file's frames, so such an
+  // effect plays for exactly its sample count.
+  bool asRecorded = spec.format == AUDIO_S16SYS && spec.freq == kRate &&
+                    (spec.channels == 1 || spec.channels == 2);
+  bool ok = asRecorded ? KeepSamples(data, length, spec.channels, sound)
+                       : Convert(spec, data, length, sound);
   SDL_FreeWAV(data);
   if (!ok) return false;
-  sound.frames = static_cast<int64_t>(sound.pcm.size() / 2);
   sound.lengthMs = static_cast<int>(sound.frames * 1000 / kRate);
   return true;
 }
@@ -486,6 +530,11 @@ SoundPtr LoadSound(const std::string& path, int flags) {
 
 int SoundLength(const Sound* sound) {
   return sound ? sound->lengthMs : 0;
+}
+
+size_t SoundSampleBytes(const Sound* sound) {
+  if (!sound) return 0;
+  return sound->pcm16.size() * sizeof(int16_t) + sound->pcm.size() * sizeof(float);
 }
 
 Channel AllocChannel() {

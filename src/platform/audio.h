@@ -5,6 +5,7 @@
 // "is playing" is the same in every run of the same game.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -16,11 +17,15 @@ using SoundPtr = std::shared_ptr<Sound>;
 
 enum SoundFlags { SOUND_LOOP = 1 };
 
-// WAV effects are decoded at load; ".ogg" files are Ogg Vorbis songs, streamed.
+// WAV effects are decoded at load (16-bit ones at the mixer's 44,100 Hz are
+// kept as they are, anything else converted); ".ogg" files are Ogg Vorbis
+// songs, streamed.
 // Returns null when the file cannot be read.
 SoundPtr LoadSound(const std::string& path, int flags = 0);
 // Length in milliseconds (songs: one pass of the loop).
 int SoundLength(const Sound* sound);
+// Bytes of samples an effect keeps in memory (a song: none, it streams).
+size_t SoundSampleBytes(const Sound* sound);
 
 // A channel is a handle. A channel that has finished (or never played) may be
 // handed out again by a later allocation; its old handle then reads as not

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <functional>
 
 #include "system.h"
 
@@ -156,26 +157,46 @@ bool SyncFolder(const std::string& folder) {
   return ok;
 }
 
+namespace {
+
+// The file a temporary of ours stands for, or "" when `entry` is not named as
+// the two writers name theirs: "." + name + "." and six letters or digits
+// (mkstemp in WriteFileAtomic), name + ".tmp" + a process id (SavePixmap).
+std::string UnfinishedTarget(const std::string& entry) {
+  auto alnum = [](char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+  };
+  size_t n = entry.size();
+  if (n >= 9 && entry[0] == '.' && entry[n - 7] == '.' &&
+      std::all_of(entry.end() - 6, entry.end(), alnum)) {
+    return entry.substr(1, n - 8);
+  }
+  size_t tmp = entry.rfind(".tmp");
+  if (tmp != std::string::npos && tmp > 0 && tmp + 4 < n &&
+      std::all_of(entry.begin() + static_cast<long>(tmp) + 4, entry.end(),
+                  [](char c) { return c >= '0' && c <= '9'; })) {
+    return entry.substr(0, tmp);
+  }
+  return "";
+}
+
+}  // namespace
+
+void RemoveUnfinishedWritesIn(const std::string& folder,
+                              const std::function<bool(const std::string&)>& ours) {
+  std::string prefix = folder.empty() || folder.back() == '/' ? folder : folder + "/";
+  for (const std::string& entry : ListFolder(folder.empty() ? "." : folder)) {
+    std::string target = UnfinishedTarget(entry);
+    if (!target.empty() && ours(target)) DeleteFile(prefix + entry);
+  }
+}
+
 void RemoveUnfinishedWrites(const std::string& path) {
   size_t slash = path.rfind('/');
   std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
   std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
   if (name.empty()) return;
-  // The temporaries' names as the two writers make them: "." + name + "." and
-  // six characters (WriteFileAtomic), name + ".tmp" + a process id (SavePixmap).
-  std::string atomic = "." + name + ".";
-  std::string pixmap = name + ".tmp";
-  auto startsWith = [](const std::string& s, const std::string& prefix) {
-    return s.compare(0, prefix.size(), prefix) == 0;
-  };
-  for (const std::string& entry : ListFolder(folder.empty() ? "." : folder)) {
-    bool ours = entry.size() == atomic.size() + 6 && startsWith(entry, atomic);
-    if (!ours && entry.size() > pixmap.size() && startsWith(entry, pixmap)) {
-      ours = std::all_of(entry.begin() + static_cast<long>(pixmap.size()), entry.end(),
-                         [](char c) { return c >= '0' && c <= '9'; });
-    }
-    if (ours) DeleteFile(folder + entry);
-  }
+  RemoveUnfinishedWritesIn(folder, [&name](const std::string& target) { return target == name; });
 }
 
 std::string EnterGameFolder() {

@@ -104,6 +104,8 @@ struct Pixmap {
 
 // Loads a PNG as a pixel store (no mask colour applied). False when unreadable.
 bool LoadPixmap(const std::string& path, Pixmap& out);
+// Pictures decoded so far, for tests of what a load reads.
+int PicturesDecoded();
 // Saves as PNG with zlib compression level 0..9, through a temporary file.
 bool SavePixmap(const Pixmap& pixmap, const std::string& path, int level);
 // Draws a pixel store unscaled with its top-left at screen pixel (x, y):

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "gfx.h"
@@ -20,7 +21,10 @@ void Pixmap::Resize(int w, int h) {
   width = w > 0 ? w : 0;
   height = h > 0 ? h : 0;
   pitch = width * 4;
-  pixels.assign(static_cast<size_t>(width) * height, 0);
+  // Cleared first so the new words are zeroed in one pass rather than copied
+  // over the old ones.
+  pixels.clear();
+  pixels.resize(static_cast<size_t>(width) * height);
 }
 
 namespace {
@@ -49,6 +53,8 @@ void Pixmap::Write(int x, int y, uint32_t argb) {
 
 namespace {
 
+int decodedCount = 0;
+
 // Pictures beyond this are not ours; refusing them keeps a bad file from
 // asking for gigabytes.
 constexpr png_uint_32 kMaxSide = 16384;
@@ -63,7 +69,6 @@ struct ReadState {
   FILE* file = nullptr;
   png_structp png = nullptr;
   png_infop info = nullptr;
-  std::vector<png_byte> rgba;
   std::vector<png_bytep> rows;
   ~ReadState() {
     if (png) png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
@@ -71,30 +76,40 @@ struct ReadState {
   }
 };
 
-// Decodes into 8-bit RGBA; false on any error. Kept apart from the caller so
-// that nothing with a destructor lives between setjmp and a longjmp.
-bool DecodeRgba(ReadState& s, png_uint_32& w, png_uint_32& h, bool& hasAlpha) {
+// Decodes straight into `out`'s ARGB words; false on any error. Kept apart
+// from the caller so that nothing with a destructor lives between setjmp and
+// a longjmp.
+bool DecodeArgb(ReadState& s, Pixmap& out) {
   if (setjmp(png_jmpbuf(s.png))) return false;
   png_init_io(s.png, s.file);
   png_set_user_limits(s.png, kMaxSide, kMaxSide);
   png_read_info(s.png, s.info);
-  w = png_get_image_width(s.png, s.info);
-  h = png_get_image_height(s.png, s.info);
-  if (static_cast<uint64_t>(w) * h > kMaxPixels) return false;
+  png_uint_32 w = png_get_image_width(s.png, s.info);
+  png_uint_32 h = png_get_image_height(s.png, s.info);
+  if (w == 0 || h == 0 || static_cast<uint64_t>(w) * h > kMaxPixels) return false;
   int colorType = png_get_color_type(s.png, s.info);
   bool trns = png_get_valid(s.png, s.info, PNG_INFO_tRNS) != 0;
-  hasAlpha = (colorType & PNG_COLOR_MASK_ALPHA) != 0 || trns;
-  // Whatever the file holds becomes 8-bit RGBA.
+  bool hasAlpha = (colorType & PNG_COLOR_MASK_ALPHA) != 0 || trns;
+  // Whatever the file holds becomes 8-bit samples laid out as the bytes of
+  // an ARGB word in memory, so rows decode in place with no second pass.
   png_set_expand(s.png);
   png_set_scale_16(s.png);
   png_set_gray_to_rgb(s.png);
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+  if (!hasAlpha) png_set_filler(s.png, 0xFF, PNG_FILLER_BEFORE);
+  png_set_swap_alpha(s.png);
+#else
+  png_set_bgr(s.png);
   if (!hasAlpha) png_set_filler(s.png, 0xFF, PNG_FILLER_AFTER);
+#endif
   png_set_interlace_handling(s.png);
   png_read_update_info(s.png, s.info);
   if (png_get_rowbytes(s.png, s.info) != static_cast<size_t>(w) * 4) return false;
-  s.rgba.resize(static_cast<size_t>(w) * h * 4);
+  out.Resize(static_cast<int>(w), static_cast<int>(h));
+  out.hasAlpha = hasAlpha;
   s.rows.resize(h);
-  for (png_uint_32 y = 0; y < h; ++y) s.rows[y] = s.rgba.data() + static_cast<size_t>(y) * w * 4;
+  auto* bytes = reinterpret_cast<png_bytep>(out.pixels.data());
+  for (png_uint_32 y = 0; y < h; ++y) s.rows[y] = bytes + static_cast<size_t>(y) * w * 4;
   png_read_image(s.png, s.rows.data());
   png_read_end(s.png, nullptr);
   return true;
@@ -157,18 +172,16 @@ bool LoadPixmap(const std::string& path, Pixmap& out) {
   s.info = png_create_info_struct(s.png);
   if (!s.info) return false;
   png_set_sig_bytes(s.png, 8);
-  png_uint_32 w = 0, h = 0;
-  bool hasAlpha = false;
-  if (!DecodeRgba(s, w, h, hasAlpha) || w == 0 || h == 0) return false;
-  out.Resize(static_cast<int>(w), static_cast<int>(h));
-  out.hasAlpha = hasAlpha;
-  const png_byte* in = s.rgba.data();
-  for (uint32_t& px : out.pixels) {
-    px = static_cast<uint32_t>(in[3]) << 24 | static_cast<uint32_t>(in[0]) << 16 |
-         static_cast<uint32_t>(in[1]) << 8 | in[2];
-    in += 4;
-  }
+  // A file that fails half-way leaves `out` as it was.
+  Pixmap picture;
+  if (!DecodeArgb(s, picture)) return false;
+  out = std::move(picture);
+  ++decodedCount;
   return true;
+}
+
+int PicturesDecoded() {
+  return decodedCount;
 }
 
 bool SavePixmap(const Pixmap& pixmap, const std::string& path, int level) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,10 @@ bool SyncFolder(const std::string& folder);
 // Deletes the temporary files that WriteFileAtomic or SavePixmap left beside
 // `path` when the program died in the middle of writing it.
 void RemoveUnfinishedWrites(const std::string& path);
+// The same in `folder` for every file whose name `ours` accepts (a name
+// pattern, like the numbered screenshots); nothing else is touched.
+void RemoveUnfinishedWritesIn(const std::string& folder,
+                              const std::function<bool(const std::string&)>& ours);
 bool MakeFolder(const std::string& path);
 // Makes the game's folder the working folder, wherever the program is
 // started from: the folder of the program when its files are beside it (the

@@ -129,6 +129,7 @@ void Startup(const SessionStart* replayed) {
   Flow.Windowed = fullScreen == 0 ? 1 : 0;
   Flow.FilterInUse = Settings.FilterSetting;
   LoadHiScores();
+  RemoveUnfinishedScreenshots();
 
   gStart.seed = seed;
   gStart.settings = EncodeSettings();
