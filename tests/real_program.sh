@@ -89,6 +89,16 @@ until_lit() {
   done
   fail "shot $name never lit at $*"
 }
+# Takes shot $1 until two in a row, a moment apart, are the same.
+settle() {
+  for _ in $(seq 100); do
+    shot "$1"
+    sleep 0.2
+    shot "$1_next"
+    same "$1" "$1_next" && return 0
+  done
+  fail "shot $1 never held still"
+}
 start_game() {
   "$work/vexlan" "$@" 2>>"$work/stderr.txt" &
   game_pid=$!
@@ -203,16 +213,18 @@ key Down Down Down Down Return Down Down Down Down Down Return Down Down Return
 until_shot menu4 menu3 same
 quit_game
 start_game
-until_lit lit full 200 58 42  # the title's sky (the loading screen is black)
+until_lit lit lit_full 200 58 42  # the title's sky (the loading screen is black)
+settle full
 key F1
 wait_file "$work/snaps/snap_3.png"
 keep full
-# OpenGL places a few glyph edges differently at the full screen's offset:
+# Through OpenGL a few glyph edges fall differently at the full screen's offset:
 # at most 1% of the pixels may differ.
 python3 "$shots_py" same-png "$work/snaps/snap_2.png" "$work/snaps/snap_3.png" 2634 ||
   fail "the full screen's snap_3.png is not the window's snap_2.png"
+# Back to the window: the title shows again as it was before the keys.
 key Down Down Down Down Return Down Down Down Down Down Return Down Down Return
-sleep 0.5
+until_shot full_back full same
 quit_game
 
 # The command line's say over one run: a window twice the size showing the
@@ -234,16 +246,8 @@ quit_game
 # Asked for OpenGL (what a machine with a GPU draws with), the window shows
 # the title our own rasteriser drew for snap_2.png, but for a few glyph edges.
 VEXLAN_RENDERER=opengl start_game
-for _ in $(seq 200); do
-  shot gl_title
-  if python3 "$shots_py" lit "$work/gl_title.xwd" 10 10; then
-    sleep 0.2
-    shot gl_title_again
-    same gl_title gl_title_again && break
-  fi
-  sleep 0.1
-done
-same gl_title gl_title_again || fail "the title never showed through OpenGL"
+until_lit lit gl_lit 200 10 10
+settle gl_title
 key F1
 wait_file "$work/snaps/snap_4.png"
 python3 "$shots_py" same "$work/snaps/snap_4.png" "$work/gl_title.xwd" ||

@@ -106,9 +106,14 @@ struct Sound {
   std::string name;  // file name under sfx/
   std::vector<int16_t> samples;
 };
+// Effects are made at this rate and written at twice it, the game's mixing
+// rate, so the game keeps them as they are: each lasts 2 x its samples there.
 constexpr int kSfxRate = 22050;
 std::vector<Sound> MakeSounds();
 bool WriteWav(const Sound& s, const std::string& path);
+// The samples at twice the rate: the originals, and between each pair the
+// value a windowed sinc puts there.
+std::vector<int16_t> Doubled(const std::vector<int16_t>& samples);
 // What the ear notices first about an effect, measured on the samples
 // written: its level over its whole length, its loudest sample (dB against
 // full scale) and its offset.

@@ -12,6 +12,7 @@ namespace gen {
 namespace {
 
 constexpr double kTau = 6.283185307179586;
+constexpr double kPi = kTau / 2;
 
 // Roles, loudest first: the lances' clash and what it decides; the world's
 // threats; the calls that greet a rider or a life; small confirmations;
@@ -386,6 +387,29 @@ std::string SfxFault(const Sound& s, const SfxFigures& f) {
   return "";
 }
 
+std::vector<int16_t> Doubled(const std::vector<int16_t>& samples) {
+  // Half-band taps at the half-sample points, Blackman-windowed.
+  constexpr int kTaps = 16;
+  double taps[kTaps], sum = 0;
+  for (int k = 0; k < kTaps; ++k) {
+    double x = k + 0.5;
+    double w = 0.42 + 0.5 * std::cos(kPi * x / (kTaps + 0.5)) +
+               0.08 * std::cos(2 * kPi * x / (kTaps + 0.5));
+    taps[k] = std::sin(kPi * x) / (kPi * x) * w;
+    sum += 2 * taps[k];
+  }
+  const long n = static_cast<long>(samples.size());
+  auto at = [&](long i) { return i >= 0 && i < n ? double(samples[size_t(i)]) : 0.0; };
+  std::vector<int16_t> out(2 * samples.size());
+  for (long i = 0; i < n; ++i) {
+    double mid = 0;
+    for (int k = 0; k < kTaps; ++k) mid += taps[k] / sum * (at(i - k) + at(i + 1 + k));
+    out[size_t(2 * i)] = samples[size_t(i)];
+    out[size_t(2 * i + 1)] = int16_t(std::clamp(std::lround(mid), -32768L, 32767L));
+  }
+  return out;
+}
+
 bool WriteWav(const Sound& s, const std::string& path) {
   FILE* f = std::fopen(path.c_str(), "wb");
   if (!f) return false;
@@ -397,20 +421,22 @@ bool WriteWav(const Sound& s, const std::string& path) {
     uint8_t b[2] = {uint8_t(v), uint8_t(v >> 8)};
     std::fwrite(b, 1, 2, f);
   };
-  uint32_t bytes = uint32_t(s.samples.size() * 2);
+  const std::vector<int16_t> samples = Doubled(s.samples);
+  const uint32_t rate = 2 * kSfxRate;
+  uint32_t bytes = uint32_t(samples.size() * 2);
   std::fwrite("RIFF", 1, 4, f);
   u32(36 + bytes);
   std::fwrite("WAVEfmt ", 1, 8, f);
   u32(16);
   u16(1);  // PCM
   u16(1);  // mono
-  u32(kSfxRate);
-  u32(kSfxRate * 2);
+  u32(rate);
+  u32(rate * 2);
   u16(2);
   u16(16);
   std::fwrite("data", 1, 4, f);
   u32(bytes);
-  for (int16_t v : s.samples) u16(uint16_t(v));
+  for (int16_t v : samples) u16(uint16_t(v));
   return std::fclose(f) == 0;
 }
 
