@@ -50,8 +50,10 @@ class Pacing : public ::testing::Test {
 
 TEST_F(Pacing, StepsFallenBehindRunUnseenAndTheScheduleHolds) {
   int64_t start = now;
+  EXPECT_TRUE(Step(5));
+  EXPECT_EQ(now - start, 5 * kMs);  // the first frame waits for nothing
   for (int i = 0; i < 60; ++i) EXPECT_TRUE(Step(5));
-  EXPECT_NEAR(now - start, 1000 * kMs, kMs);  // 60 steps, one second
+  EXPECT_NEAR(now - start, 1000 * kMs, kMs);  // then one every 1/60 s
 
   struct Stall {
     double ms;

@@ -484,11 +484,10 @@ bool detail::AudioInit(bool headless) {
   SDL_AudioSpec have{};
   // SDL converts to whatever the hardware wants.
   m.device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-  if (!m.device) {
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    m.audioSubsystem = false;
-    return false;
-  }
+  // Without a device the subsystem stays up until shutdown: quitting it
+  // waits out a sleep of the device watcher's (a tenth of a second of
+  // start-up).
+  if (!m.device) return false;
   SDL_PauseAudioDevice(m.device, 0);
   return true;
 }

@@ -104,7 +104,7 @@ void Rebase(int64_t now) {
 void ResetPacer(Pacing mode) {
   pacer = Pacer();
   pacer.mode = mode;
-  pacer.base = NowNs();
+  pacer.base = NowNs() - kStepNs;  // the first frame is due at once
   gfx::SetCatchingUp(false);
 }
 
