@@ -68,6 +68,18 @@ uint32_t Bilinear(const Pixmap& p, int stride, double s, double t) {
   return mix(&Texel::a) << 24 | mix(&Texel::r) << 16 | mix(&Texel::g) << 8 | mix(&Texel::b);
 }
 
+// A texel times the drawing colour, channel by channel.
+inline Texel Modulated(uint32_t texel, SDL_Color c, bool plainColour) {
+  Texel s = Unpack(texel);
+  if (!plainColour) {
+    s.a = Mul(s.a, c.a);
+    s.r = Mul(s.r, c.r);
+    s.g = Mul(s.g, c.g);
+    s.b = Mul(s.b, c.b);
+  }
+  return s;
+}
+
 // Modulates a texel by the drawing colour and puts it into `dst`, for the
 // modes without a span routine of their own (replace and multiply).
 template <SDL_BlendMode Mode>
@@ -76,13 +88,7 @@ inline void Put(uint32_t& dst, uint32_t texel, SDL_Color c, bool plainColour) {
     dst = texel;
     return;
   }
-  Texel s = Unpack(texel);
-  if (!plainColour) {
-    s.a = Mul(s.a, c.a);
-    s.r = Mul(s.r, c.r);
-    s.g = Mul(s.g, c.g);
-    s.b = Mul(s.b, c.b);
-  }
+  Texel s = Modulated(texel, c, plainColour);
   if (Mode == SDL_BLENDMODE_NONE) {
     dst = static_cast<uint32_t>(s.a) << 24 | static_cast<uint32_t>(s.r) << 16 |
           static_cast<uint32_t>(s.g) << 8 | static_cast<uint32_t>(s.b);
@@ -110,13 +116,7 @@ inline void Put(uint32_t& dst, uint32_t texel, SDL_Color c, bool plainColour) {
 enum class Term { Modulated, Blend, Add };
 
 inline uint32_t TermOf(uint32_t texel, SDL_Color c, bool plainColour, Term term) {
-  Texel s = Unpack(texel);
-  if (!plainColour) {
-    s.a = Mul(s.a, c.a);
-    s.r = Mul(s.r, c.r);
-    s.g = Mul(s.g, c.g);
-    s.b = Mul(s.b, c.b);
-  }
+  Texel s = Modulated(texel, c, plainColour);
   if (term != Term::Modulated) {
     s.r = Mul(s.r, s.a);
     s.g = Mul(s.g, s.a);
