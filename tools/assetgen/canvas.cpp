@@ -228,6 +228,9 @@ bool WritePng(const Canvas& c, const std::string& path) {
   }
   png_init_io(png, f);
   png_set_compression_level(png, 6);
+  // Unfiltered rows: flat pixel art packs about as well, and the game reads
+  // them at start-up without undoing a filter on every row.
+  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
   png_set_IHDR(png, info, c.W(), c.H(), 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
