@@ -28,16 +28,14 @@ struct ImageTextures {
 namespace gfx {
 
 // The back buffer is either a render target of the GPU renderer or, in
-// headless runs and without OpenGL, a surface our own rasteriser draws on
-// (SDL's software geometry maps textures a texel short and drops thin turned
-// shapes, which tests of what is drawn cannot live with).
+// headless runs and without a GPU, a surface our own rasteriser draws on and
+// a window shows by copying it into its own pixels (SDL's software geometry
+// maps textures a texel short and drops thin turned shapes).
 struct Screen {
   SDL_Window* window = nullptr;
-  SDL_Renderer* renderer = nullptr;  // none headless
-  // GPU: the render target. Software in a window: the texture each frame is
-  // uploaded to for presenting.
-  SDL_Texture* target = nullptr;
-  SDL_Surface* surface = nullptr;  // software back buffer
+  SDL_Renderer* renderer = nullptr;  // the GPU's only
+  SDL_Texture* target = nullptr;     // the GPU's render target
+  SDL_Surface* surface = nullptr;    // software back buffer
   int width = 0, height = 0;
   int maxTextureW = 0, maxTextureH = 0;  // 0 = no limit
   // Bumped whenever a renderer goes away, which takes its textures with it.
