@@ -3,6 +3,8 @@
 // graphics sets from the same drawing code with a different Look.
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -111,9 +113,10 @@ struct Sound {
 constexpr int kSfxRate = 22050;
 std::vector<Sound> MakeSounds();
 bool WriteWav(const Sound& s, const std::string& path);
-// The samples at twice the rate: the originals, and between each pair the
-// value a windowed sinc puts there.
-std::vector<int16_t> Doubled(const std::vector<int16_t>& samples);
+// A level in dB of full scale (silence reads as -180).
+inline double Db(double v) {
+  return 20 * std::log10(std::max(v, 1e-9));
+}
 // What the ear notices first about an effect, measured on the samples
 // written: its level over its whole length, its loudest sample (dB against
 // full scale) and its offset.

@@ -530,9 +530,8 @@ SongFigures Measure(const Stereo& s) {
       sum += 0.5 * (double(s.l[i]) * s.l[i] + double(s.r[i]) * s.r[i]);
     return std::sqrt(sum / double(std::max<size_t>(1, to - from)));
   };
-  auto db = [](double v) { return 20 * std::log10(std::max(v, 1e-9)); };
   double whole = rms(0, s.size());
-  f.rmsDb = db(whole);
+  f.rmsDb = Db(whole);
   // The offset of every second, and of the song as a whole.
   for (size_t from = 0; from < s.size(); from += kRate) {
     size_t to = std::min(s.size(), from + kRate);
@@ -542,7 +541,7 @@ SongFigures Measure(const Stereo& s) {
         std::max({f.worstDc, std::fabs(l) / double(to - from), std::fabs(r) / double(to - from)});
   }
   // The half second before the loop against the whole song.
-  f.seamDb = db(rms(s.size() - kRate / 2, s.size())) - f.rmsDb;
+  f.seamDb = Db(rms(s.size() - kRate / 2, s.size())) - f.rmsDb;
   return f;
 }
 

@@ -59,10 +59,6 @@ const SfxRule* RuleOf(const std::string& name) {
   return nullptr;
 }
 
-double Db(double v) {
-  return 20 * std::log10(std::max(v, 1e-9));
-}
-
 enum class Wave { Sine, Square, Saw, Triangle };
 
 double Osc(Wave w, double phase) {
@@ -144,7 +140,7 @@ struct Fx {
     double sum = 0, bump = 0;
     std::vector<double> w(s.size());
     for (size_t i = 0; i < s.size(); ++i) {
-      w[i] = std::pow(std::sin(kTau / 2 * (i + 0.5) / s.size()), 2);
+      w[i] = std::pow(std::sin(kPi * (i + 0.5) / s.size()), 2);
       sum += s[i];
       bump += w[i];
     }
@@ -387,6 +383,10 @@ std::string SfxFault(const Sound& s, const SfxFigures& f) {
   return "";
 }
 
+namespace {
+
+// The samples at twice the rate: the originals, and between each pair the
+// value a windowed sinc puts there.
 std::vector<int16_t> Doubled(const std::vector<int16_t>& samples) {
   // Half-band taps at the half-sample points, Blackman-windowed.
   constexpr int kTaps = 16;
@@ -409,6 +409,8 @@ std::vector<int16_t> Doubled(const std::vector<int16_t>& samples) {
   }
   return out;
 }
+
+}  // namespace
 
 bool WriteWav(const Sound& s, const std::string& path) {
   FILE* f = std::fopen(path.c_str(), "wb");
