@@ -134,3 +134,28 @@ TEST(RecordList, ThePoolStopsGrowingOnceItHoldsTheBusiestMoment) {
   list.Remove(r);
   EXPECT_EQ(list.New()->id, 0);
 }
+
+TEST(RecordList, ACopyIsAWholeSecondListAndCopyingBackRestoresTheFirst) {
+  List list;
+  for (int id = 1; id <= 6; ++id) Add(list, id);
+  for (Rec& r : list.Each()) {
+    if (r.id % 2 == 0) list.Remove(&r);
+  }
+  List saved = list;
+  EXPECT_EQ(Ids(saved), std::vector<int>({1, 3, 5}));
+  EXPECT_EQ(saved.Length(), 3);
+
+  // The original goes on; the copy is untouched by it.
+  for (Rec& r : list.Each()) r.id *= 10;
+  Add(list, 7);
+  EXPECT_EQ(Ids(saved), std::vector<int>({1, 3, 5}));
+
+  // Copied back, it walks, frees and hands out records as it did then.
+  int capacity = list.Capacity();
+  list = saved;
+  EXPECT_EQ(list.Capacity(), capacity) << "the pool is kept";
+  EXPECT_EQ(Ids(list), std::vector<int>({1, 3, 5}));
+  Rec* again = Add(list, 9);
+  EXPECT_EQ(List::PlaceOf(again), List::PlaceOf(Add(saved, 9)));
+  EXPECT_EQ(Ids(list), std::vector<int>({1, 3, 5, 9}));
+}

@@ -3,8 +3,14 @@
 // (the one it stands on, one ahead, one twice) and append new ones, which the
 // same walk reaches later; walks may nest. A removed record stays readable
 // until the outermost walk ends, and only then goes back to the pool.
+//
+// The list is a value: records link to each other by their place in the
+// pool, not by address, so a copy is a whole second list (a saved game), and
+// copying one list over another of the same records reuses its pool.
 #pragma once
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -17,8 +23,9 @@ class Listed {
   template <class, int>
   friend class RecordList;
   enum State : unsigned char { kFree, kMade, kLinked, kRemoved };
-  T* next_ = nullptr;
-  T* prev_ = nullptr;
+  int32_t next_ = -1;  // places in the pool; -1 none
+  int32_t prev_ = -1;
+  int32_t at_ = -1;  // the record's own place
   State state_ = kFree;
 };
 
@@ -26,16 +33,40 @@ template <class T, int kChunk = 256>
 class RecordList {
  public:
   RecordList() = default;
-  RecordList(RecordList&&) = default;
-  RecordList& operator=(RecordList&&) = default;
+  RecordList(const RecordList& other) { *this = other; }
+  // Copies the records in use and the links; the pool grows to hold them
+  // but is never given back. Not during a walk of either list.
+  RecordList& operator=(const RecordList& other) {
+    if (this == &other) return *this;
+    while (chunks_.size() < other.chunks_.size()) AddChunk();
+    for (int begin = 0; begin < other.used_; begin += kChunk) {
+      int n = std::min(kChunk, other.used_ - begin);
+      const T* from = other.chunks_[begin / kChunk].get();
+      std::copy(from, from + n, chunks_[begin / kChunk].get());
+    }
+    head_ = other.head_;
+    tail_ = other.tail_;
+    free_ = other.free_;
+    used_ = other.used_;
+    length_ = other.length_;
+    walks_ = 0;
+    return *this;
+  }
 
   // A record with every field at its start value, not in the list until
   // appended.
   T* New() {
-    if (!free_) Grow();
-    T* record = free_;
-    free_ = record->next_;
+    T* record;
+    if (free_ >= 0) {
+      record = At(free_);
+      free_ = record->next_;
+    } else {
+      if (used_ == Capacity()) AddChunk();
+      record = At(used_++);
+    }
+    int32_t at = record->at_;
     *record = T{};
+    record->at_ = at;
     record->state_ = Listed<T>::kMade;
     return record;
   }
@@ -45,9 +76,9 @@ class RecordList {
     if (!record || record->state_ != Listed<T>::kMade) return;
     record->state_ = Listed<T>::kLinked;
     record->prev_ = tail_;
-    record->next_ = nullptr;
-    (tail_ ? tail_->next_ : head_) = record;
-    tail_ = record;
+    record->next_ = -1;
+    (tail_ >= 0 ? At(tail_)->next_ : head_) = record->at_;
+    tail_ = record->at_;
     ++length_;
   }
 
@@ -65,7 +96,7 @@ class RecordList {
   }
 
   void Clear() {
-    for (T* r = head_; r; r = r->next_) {
+    for (T* r = First(); r; r = Next(r)) {
       if (r->state_ == Listed<T>::kLinked) r->state_ = Listed<T>::kRemoved;
     }
     length_ = 0;
@@ -75,6 +106,15 @@ class RecordList {
   int Length() const { return length_; }
   // Records the pool holds, in the list or free.
   int Capacity() const { return static_cast<int>(chunks_.size()) * kChunk; }
+  // Records ever handed out at once (what a copy carries).
+  int InUse() const { return used_; }
+  // A record's place in the pool, the same in every copy of the list; and
+  // the record at a place (null for none).
+  static int PlaceOf(const T* record) { return record ? record->at_ : -1; }
+  T* At(int place) const {
+    if (place < 0 || place >= used_) return nullptr;
+    return &chunks_[static_cast<size_t>(place / kChunk)][place % kChunk];
+  }
 
   // The records in the list, in order: for (T& r : list.Each()).
   class Walk {
@@ -88,23 +128,24 @@ class RecordList {
 
     class Iterator {
      public:
-      explicit Iterator(T* at) : at_(Live(at)) {}
+      Iterator(const RecordList* list, T* at) : list_(list), at_(Live(at)) {}
       T& operator*() const { return *at_; }
       Iterator& operator++() {
-        at_ = Live(at_->next_);
+        at_ = Live(list_->Next(at_));
         return *this;
       }
       bool operator!=(const Iterator& other) const { return at_ != other.at_; }
 
      private:
-      static T* Live(T* r) {
-        while (r && r->state_ != Listed<T>::kLinked) r = r->next_;
+      T* Live(T* r) const {
+        while (r && r->state_ != Listed<T>::kLinked) r = list_->Next(r);
         return r;
       }
+      const RecordList* list_;
       T* at_;
     };
-    Iterator begin() const { return Iterator(list_->head_); }
-    Iterator end() const { return Iterator(nullptr); }
+    Iterator begin() const { return Iterator(list_, list_->First()); }
+    Iterator end() const { return Iterator(list_, nullptr); }
 
    private:
     RecordList* list_;
@@ -112,36 +153,38 @@ class RecordList {
   Walk Each() { return Walk(this); }
 
  private:
-  void Grow() {
+  T* First() const { return head_ >= 0 ? At(head_) : nullptr; }
+  T* Next(const T* r) const { return r->next_ >= 0 ? At(r->next_) : nullptr; }
+
+  void AddChunk() {
+    int first = Capacity();
     chunks_.push_back(std::make_unique<T[]>(kChunk));
     T* chunk = chunks_.back().get();
-    for (int i = kChunk - 1; i >= 0; --i) {
-      chunk[i].next_ = free_;
-      free_ = &chunk[i];
-    }
+    for (int i = 0; i < kChunk; ++i) chunk[i].at_ = first + i;
   }
 
   void Release(T* record) {
-    (record->prev_ ? record->prev_->next_ : head_) = record->next_;
-    (record->next_ ? record->next_->prev_ : tail_) = record->prev_;
+    (record->prev_ >= 0 ? At(record->prev_)->next_ : head_) = record->next_;
+    (record->next_ >= 0 ? At(record->next_)->prev_ : tail_) = record->prev_;
     record->state_ = Listed<T>::kFree;
-    record->prev_ = nullptr;
+    record->prev_ = -1;
     record->next_ = free_;
-    free_ = record;
+    free_ = record->at_;
   }
 
   void Sweep() {
-    for (T* r = head_; r;) {
-      T* next = r->next_;
+    for (T* r = First(); r;) {
+      T* next = Next(r);
       if (r->state_ == Listed<T>::kRemoved) Release(r);
       r = next;
     }
   }
 
-  std::vector<std::unique_ptr<T[]>> chunks_;
-  T* head_ = nullptr;
-  T* tail_ = nullptr;
-  T* free_ = nullptr;
+  std::vector<std::unique_ptr<T[]>> chunks_;  // a chunk never moves: walks hold records
+  int32_t head_ = -1;
+  int32_t tail_ = -1;
+  int32_t free_ = -1;
+  int32_t used_ = 0;  // places handed out so far; the rest of the pool is untouched
   int length_ = 0;
   int walks_ = 0;
 };
