@@ -3,14 +3,12 @@
 // players, three hundred particles) with and without drawing.
 #include <benchmark/benchmark.h>
 
-#include "actors/object.h"
-#include "actors/player.h"
-#include "arena/state.h"
 #include "common/flow.h"
-#include "common/game.h"
 #include "game_folder.h"
 #include "platform/gfx.h"
 #include "shell/headless.h"
+#include "world/game.h"
+#include "world/object.h"
 
 namespace {
 

@@ -2,14 +2,14 @@
 // (our software rasteriser stands in for the GPU, so this is an upper bound).
 #include <benchmark/benchmark.h>
 
-#include "arena/state.h"
-#include "common/clock.h"
 #include "common/flow.h"
 #include "common/sound.h"
 #include "common/units.h"
 #include "game_folder.h"
 #include "persist/settings.h"
 #include "shell/headless.h"
+#include "world/clock.h"
+#include "world/game.h"
 
 namespace {
 

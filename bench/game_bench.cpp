@@ -5,15 +5,15 @@
 
 #include <utility>
 
-#include "actors/object.h"
-#include "arena/state.h"
-#include "arena/waves.h"
 #include "common/flow.h"
-#include "common/game.h"
 #include "game_folder.h"
 #include "platform/platform.h"
 #include "present/particles.h"
+#include "rules/waves.h"
 #include "shell/headless.h"
+#include "world/game.h"
+#include "world/object.h"
+#include "world/random.h"
 
 namespace {
 
@@ -76,8 +76,8 @@ int Count(int kind) {
 void KeepHeaviest() {
   KeepArenaCrowded(0, 0);
   auto sky = [] {
-    return std::pair<float, float>(static_cast<float>(plat::Rand(0, 540)),
-                                   static_cast<float>(plat::Rand(20, 300)));
+    return std::pair<float, float>(static_cast<float>(Rand(0, 540)),
+                                   static_cast<float>(Rand(20, 300)));
   };
   for (int n = Count(Obj::kEnemyRider); n < 21; ++n) {
     auto [x, y] = sky();
@@ -109,7 +109,7 @@ void KeepHeaviest() {
   }
   for (int n = Count(Obj::kComet); n < 2; ++n) {
     Objects.ObjList.Append(
-        Obj::Create(static_cast<float>(plat::Rand(160, 428)), -32, n, Obj::kComet, 0, 0));
+        Obj::Create(static_cast<float>(Rand(160, 428)), -32, n, Obj::kComet, 0, 0));
   }
 }
 

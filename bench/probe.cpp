@@ -17,9 +17,9 @@
 #include <string>
 #include <vector>
 
-#include "common/clock.h"
 #include "platform/platform.h"
 #include "shell/shell.h"
+#include "world/clock.h"
 
 namespace {
 

@@ -3,13 +3,12 @@
 #include <unistd.h>
 
 #include "actors/flight.h"
-#include "actors/player.h"
-#include "arena/state.h"
-#include "common/clock.h"
 #include "common/flow.h"
 #include "common/sound.h"
 #include "common/units.h"
 #include "shell/headless.h"
+#include "world/clock.h"
+#include "world/game.h"
 
 namespace {
 

@@ -1,18 +1,13 @@
 // The arena: ledges from the stage on show, the spots the game relies on, the
 // lava and its bob, the shake, stage fades and the water overlay.
-#include "arena/arena.h"
+#include "rules/arena.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <vector>
 
-#include "actors/player.h"
-#include "arena/graphics.h"
-#include "arena/stage.h"
-#include "arena/state.h"
 #include "collide/collide.h"
-#include "common/clock.h"
 #include "common/flow.h"
 #include "common/sound.h"
 #include "common/units.h"
@@ -21,6 +16,11 @@
 #include "shell/headless.h"
 #include "shell/ingame.h"
 #include "support/arena_fixture.h"
+#include "world/clock.h"
+#include "world/game.h"
+#include "world/graphics.h"
+#include "world/random.h"
+#include "world/stage.h"
 
 namespace {
 
@@ -110,14 +110,14 @@ TEST_F(ArenaTest, TheQuickAnswerForOpenSkyAgreesWithTheExactTest) {
   for (int stage = 0; stage < 14; ++stage) {
     Arena.WorldFrame = stage;
     for (int i = 0; i < 2000; ++i) {
-      float x = plat::Rnd(-40, 620), y = plat::Rnd(-40, 470);
-      float w = static_cast<float>(plat::Rand(1, 16)), h = static_cast<float>(plat::Rand(1, 24));
+      float x = Rnd(-40, 620), y = Rnd(-40, 470);
+      float w = static_cast<float>(Rand(1, 16)), h = static_cast<float>(Rand(1, 24));
       bool exact = collide::ImageHitsRect(WorldImage.get(), 0, 0, stage, x, y, w, h);
       ASSERT_EQ(PlatformHit(x, y, w, h), exact)
           << "(" << x << ", " << y << ") " << w << " x " << h << " in stage " << stage;
       hits += exact;
       // Raindrops ask with their own stretch.
-      float stretch = static_cast<float>(plat::Rand(2, 5));
+      float stretch = static_cast<float>(Rand(2, 5));
       if (collide::ImagesTouchTransformed(WorldImage.get(), 0, 0, stage, 0, ScaleX, ScaleY,
                                           RainImage.get(), x, y, 0, 0, ScaleX, stretch)) {
         ASSERT_TRUE(StageSolidNear(x, y, RainImage->width * ScaleX, RainImage->height * stretch))

@@ -4,15 +4,13 @@
 
 #include <gtest/gtest.h>
 
-#include "actors/object.h"
-#include "actors/player.h"
-#include "arena/state.h"
-#include "common/game.h"
 #include "common/units.h"
 #include "platform/audio.h"
 #include "present/particles.h"
 #include "shell/headless.h"
 #include "support/arena_fixture.h"
+#include "world/game.h"
+#include "world/object.h"
 
 namespace {
 

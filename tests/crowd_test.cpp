@@ -6,14 +6,12 @@
 #include <cmath>
 #include <limits>
 
-#include "actors/object.h"
-#include "actors/player.h"
-#include "arena/state.h"
-#include "common/game.h"
 #include "present/particles.h"
 #include "shell/headless.h"
 #include "support/alloc_counter.h"
 #include "support/arena_fixture.h"
+#include "world/game.h"
+#include "world/object.h"
 
 class CrowdTest : public ArenaFixture {
  protected:

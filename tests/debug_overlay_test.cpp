@@ -4,9 +4,6 @@
 
 #include <string>
 
-#include "actors/object.h"
-#include "actors/player.h"
-#include "arena/state.h"
 #include "common/flow.h"
 #include "common/units.h"
 #include "platform/gfx.h"
@@ -14,6 +11,8 @@
 #include "present/particles.h"
 #include "support/arena_fixture.h"
 #include "support/drawing.h"
+#include "world/game.h"
+#include "world/object.h"
 
 namespace {
 

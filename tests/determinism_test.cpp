@@ -6,16 +6,14 @@
 #include <cstdint>
 #include <vector>
 
-#include "actors/object.h"
-#include "actors/player.h"
-#include "arena/graphics.h"
-#include "arena/state.h"
 #include "common/flow.h"
-#include "common/game.h"
 #include "platform/platform.h"
 #include "shell/digest.h"
 #include "shell/headless.h"
 #include "support/game_folder.h"
+#include "world/game.h"
+#include "world/graphics.h"
+#include "world/object.h"
 
 namespace {
 

@@ -5,15 +5,13 @@
 
 #include <gtest/gtest.h>
 
-#include "actors/object.h"
-#include "actors/player.h"
-#include "arena/state.h"
-#include "common/clock.h"
-#include "common/game.h"
 #include "common/units.h"
 #include "platform/platform.h"
 #include "present/particles.h"
 #include "support/arena_fixture.h"
+#include "world/clock.h"
+#include "world/game.h"
+#include "world/object.h"
 
 namespace {
 

@@ -6,15 +6,13 @@
 
 #include <string>
 
-#include "actors/object.h"
-#include "actors/player.h"
-#include "arena/state.h"
-#include "common/clock.h"
-#include "common/game.h"
 #include "common/units.h"
 #include "platform/audio.h"
 #include "platform/gfx.h"
 #include "support/arena_fixture.h"
+#include "world/clock.h"
+#include "world/game.h"
+#include "world/object.h"
 
 namespace {
 

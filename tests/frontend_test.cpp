@@ -8,19 +8,18 @@
 #include <string>
 #include <vector>
 
-#include "arena/state.h"
-#include "arena/waves.h"
 #include "common/flow.h"
-#include "common/game.h"
 #include "common/settings.h"
 #include "persist/bindings.h"
 #include "persist/hiscore.h"
 #include "persist/netboard.h"
 #include "platform/platform.h"
+#include "rules/waves.h"
 #include "shell/headless.h"
 #include "shell/screens.h"
 #include "support/board_server.h"
 #include "support/game_folder.h"
+#include "world/game.h"
 
 namespace {
 

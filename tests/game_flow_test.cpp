@@ -3,17 +3,15 @@
 // player who takes too long, and game over.
 #include <gtest/gtest.h>
 
-#include "actors/object.h"
-#include "actors/player.h"
-#include "arena/spawn.h"
-#include "arena/state.h"
-#include "arena/waves.h"
-#include "common/clock.h"
 #include "common/flow.h"
-#include "common/game.h"
 #include "common/units.h"
 #include "platform/platform.h"
+#include "rules/spawn.h"
+#include "rules/waves.h"
 #include "support/arena_fixture.h"
+#include "world/clock.h"
+#include "world/game.h"
+#include "world/object.h"
 
 namespace {
 

@@ -1,12 +1,11 @@
 // Picture loading, the graphics sets and the rider colour editor's files.
-#include "arena/graphics.h"
+#include "world/graphics.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <iterator>
 
-#include "common/clock.h"
 #include "common/flow.h"
 #include "common/pictures.h"
 #include "common/sound.h"
@@ -14,6 +13,7 @@
 #include "persist/settings.h"
 #include "shell/headless.h"
 #include "support/game_folder.h"
+#include "world/clock.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The arena's hazards: when each spawner releases one and where, how each
 // kind moves and leaves, what it does to the riders it touches, and the
 // flames that burn the bridges in wave 3.
-#include "arena/hazards.h"
+#include "actors/hazards.h"
 
 #include <gtest/gtest.h>
 
@@ -10,21 +10,19 @@
 #include <string>
 #include <vector>
 
-#include "actors/object.h"
-#include "actors/player.h"
-#include "arena/graphics.h"
-#include "arena/stage.h"
-#include "arena/state.h"
-#include "arena/waves.h"
 #include "collide/collide.h"
-#include "common/clock.h"
-#include "common/game.h"
 #include "common/settings.h"
 #include "common/sound.h"
 #include "common/units.h"
 #include "platform/platform.h"
 #include "present/particles.h"
+#include "rules/waves.h"
 #include "support/arena_fixture.h"
+#include "world/clock.h"
+#include "world/game.h"
+#include "world/graphics.h"
+#include "world/object.h"
+#include "world/stage.h"
 
 namespace {
 
@@ -692,7 +690,7 @@ TEST_F(HazardsTest, FlamesArrivingAfterTheGameIsOverSetNothingUp) {
 
 TEST_F(HazardsTest, AnEmberRisesLeapsAndFallsBackOnTheLooksGeneratorAlone) {
   OnWave(1, 0);
-  uint64_t game = plat::RandState();
+  uint64_t game = Random.Game.state;
   for (int i = 0; i < 40; ++i) {
     CreateLavaEmber();
     const Obj& o = *Objects.CurObj;
@@ -725,5 +723,5 @@ TEST_F(HazardsTest, AnEmberRisesLeapsAndFallsBackOnTheLooksGeneratorAlone) {
   EXPECT_LT(top, 432 - 5) << "it leapt";
   int sparks = CountParticles(Part::kSpark);
   EXPECT_TRUE(sparks >= 3 && sparks <= 5) << sparks;
-  EXPECT_EQ(plat::RandState(), game) << "embers never touch the game's generator";
+  EXPECT_EQ(Random.Game.state, game) << "embers never touch the game's generator";
 }

@@ -20,17 +20,16 @@
 #include <thread>
 #include <vector>
 
-#include "arena/graphics.h"
-#include "arena/state.h"
-#include "common/clock.h"
 #include "common/defaults.h"
 #include "common/flow.h"
-#include "common/game.h"
 #include "common/settings.h"
 #include "platform/system.h"
 #include "present/hud.h"
 #include "shell/headless.h"
 #include "support/game_folder.h"
+#include "world/clock.h"
+#include "world/game.h"
+#include "world/graphics.h"
 
 namespace {
 

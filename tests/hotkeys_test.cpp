@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "arena/graphics.h"
 #include "common/flow.h"
 #include "common/settings.h"
 #include "persist/hiscore.h"
@@ -20,6 +19,7 @@
 #include "platform/platform.h"
 #include "shell/headless.h"
 #include "support/game_folder.h"
+#include "world/graphics.h"
 
 namespace {
 

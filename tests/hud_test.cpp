@@ -5,11 +5,7 @@
 
 #include <string>
 
-#include "actors/object.h"
-#include "arena/state.h"
-#include "common/clock.h"
 #include "common/flow.h"
-#include "common/game.h"
 #include "common/settings.h"
 #include "common/sound.h"
 #include "common/units.h"
@@ -18,6 +14,9 @@
 #include "present/text.h"
 #include "support/arena_fixture.h"
 #include "support/drawing.h"
+#include "world/clock.h"
+#include "world/game.h"
+#include "world/object.h"
 
 class HudTest : public ArenaFixture {
  protected:

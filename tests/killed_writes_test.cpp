@@ -13,12 +13,12 @@
 #include <thread>
 #include <vector>
 
-#include "arena/graphics.h"
 #include "common/pictures.h"
 #include "common/settings.h"
 #include "persist/settings.h"
 #include "shell/headless.h"
 #include "support/game_folder.h"
+#include "world/graphics.h"
 
 namespace {
 

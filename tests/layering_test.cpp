@@ -50,8 +50,8 @@ std::vector<Include> ReadIncludes(const std::vector<std::string>& folders) {
 // floor 2, the subsystems 3, the shell 4, the program's entry 5.
 int Floor(const std::string& path) {
   static const std::map<std::string, int> kFloors = {
-      {"platform", 0}, {"collide", 1}, {"common", 2}, {"actors", 3},  {"arena", 3},
-      {"present", 3},  {"persist", 3}, {"shell", 4},  {"main.cpp", 5}};
+      {"platform", 0}, {"collide", 1}, {"common", 2},  {"world", 3}, {"actors", 3},
+      {"rules", 3},    {"present", 3}, {"persist", 3}, {"shell", 4}, {"main.cpp", 5}};
   std::string p = path.compare(0, 4, "src/") == 0 ? path.substr(4) : path;
   auto it = kFloors.find(p.substr(0, p.find('/')));
   return it == kFloors.end() ? -1 : it->second;

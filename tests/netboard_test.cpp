@@ -23,6 +23,7 @@
 #include "shell/headless.h"
 #include "support/board_server.h"
 #include "support/game_folder.h"
+#include "world/clock.h"
 
 namespace {
 

@@ -2,12 +2,12 @@
 // warp flash, and the count of live objects.
 #include <gtest/gtest.h>
 
-#include "actors/object.h"
-#include "common/game.h"
 #include "common/units.h"
 #include "platform/audio.h"
 #include "present/particles.h"
 #include "support/arena_fixture.h"
+#include "world/game.h"
+#include "world/object.h"
 
 class ObjectTest : public ArenaFixture {
  protected:

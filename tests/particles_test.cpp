@@ -12,14 +12,15 @@
 #include <set>
 #include <vector>
 
-#include "arena/graphics.h"
-#include "arena/state.h"
-#include "common/clock.h"
 #include "common/units.h"
 #include "platform/gfx.h"
 #include "platform/system.h"
+#include "present/looks.h"
 #include "support/alloc_counter.h"
 #include "support/arena_fixture.h"
+#include "world/clock.h"
+#include "world/game.h"
+#include "world/graphics.h"
 
 namespace {
 
@@ -859,7 +860,7 @@ TEST_F(ParticlesTest, AParticleRemovedTwiceIsCountedOffOnce) {
 
 TEST_F(ParticlesTest, ParticlesOnlyDrawFromTheCosmeticGenerator) {
   Arena.WorldFrame = 6;
-  const uint64_t game = plat::RandState(), looks = plat::CosmeticRandState();
+  const uint64_t game = Random.Game.state, looks = LooksState();
   for (int frame = 0; frame < 200; ++frame) {
     if (frame == 100) Waves.WaveTransition = 1;
     for (int kind = 1; kind <= 8; ++kind) {
@@ -867,8 +868,8 @@ TEST_F(ParticlesTest, ParticlesOnlyDrawFromTheCosmeticGenerator) {
     }
     Pass();
   }
-  EXPECT_EQ(plat::RandState(), game);
-  EXPECT_NE(plat::CosmeticRandState(), looks);
+  EXPECT_EQ(Random.Game.state, game);
+  EXPECT_NE(LooksState(), looks);
 }
 
 TEST_F(ParticlesTest, SteadyWeatherAndSparksAllocateNothing) {

@@ -27,9 +27,9 @@ plat::Options Headless(uint32_t seed = 1, int clockStart = 1000) {
   return o;
 }
 
-std::vector<int> Draws(int n) {
+std::vector<int> Draws(plat::Rng& rng, int n) {
   std::vector<int> v;
-  for (int i = 0; i < n; ++i) v.push_back(plat::Rand(0, 1000000));
+  for (int i = 0; i < n; ++i) v.push_back(rng.Int(0, 1000000));
   return v;
 }
 
@@ -48,13 +48,15 @@ TEST(Clock, VirtualClockFollowsStepsDelayAndBackwardSets) {
 }
 
 TEST(Random, DrawsStayInBoundsAndReachBothEnds) {
+  plat::Rng rng;
+  rng.Seed(5, 54);
   struct Case {
     int a, b, lo, hi;
   } cases[] = {{1, 6, 1, 6}, {6, 1, 1, 6}, {-3, 3, -3, 3}, {5, 5, 5, 5}, {0, 1, 0, 1}};
   for (const Case& c : cases) {
     std::set<int> seen;
     for (int i = 0; i < 2000; ++i) {
-      int v = plat::Rand(c.a, c.b);
+      int v = rng.Int(c.a, c.b);
       ASSERT_GE(v, c.lo) << c.a << ".." << c.b;
       ASSERT_LE(v, c.hi) << c.a << ".." << c.b;
       seen.insert(v);
@@ -62,38 +64,43 @@ TEST(Random, DrawsStayInBoundsAndReachBothEnds) {
     EXPECT_EQ(static_cast<int>(seen.size()), c.hi - c.lo + 1) << c.a << ".." << c.b;
   }
   // The whole int range must not overflow.
-  for (int i = 0; i < 100; ++i) plat::Rand(INT_MIN, INT_MAX);
+  for (int i = 0; i < 100; ++i) rng.Int(INT_MIN, INT_MAX);
 
   for (int i = 0; i < 2000; ++i) {
-    float v = plat::Rnd(-2.5f, 4.0f);
+    float v = rng.Float(-2.5f, 4.0f);
     ASSERT_GE(v, -2.5f);
     ASSERT_LT(v, 4.0f);
-    float c = plat::CosmeticRnd(0.0f, 1.0f);
-    ASSERT_GE(c, 0.0f);
-    ASSERT_LT(c, 1.0f);
   }
   // A range one float wide can only give its start, never its end.
   float next = std::nextafter(1.0f, 2.0f);
-  for (int i = 0; i < 1000; ++i) ASSERT_EQ(plat::Rnd(1.0f, next), 1.0f);
+  for (int i = 0; i < 1000; ++i) ASSERT_EQ(rng.Float(1.0f, next), 1.0f);
 }
 
-TEST(Random, HeadlessRunsRepeatAndCosmeticDrawsDoNotDisturbTheGame) {
-  ASSERT_TRUE(plat::Init(Headless(7)));
-  plat::SeedRnd(123);
-  std::vector<int> first = Draws(50);
-  plat::SeedRnd(99999);  // headless: the option's seed wins
-  std::vector<int> again;
-  for (int i = 0; i < 50; ++i) {
-    plat::CosmeticRand(0, 10);
-    plat::CosmeticRnd(0, 1);
-    again.push_back(plat::Rand(0, 1000000));
-  }
-  EXPECT_EQ(first, again);
-  plat::Shutdown();
+TEST(Random, ASeedAndStreamGiveOneSequenceAndACopyDrawsWhatTheOriginalWould) {
+  plat::Rng a, b;
+  a.Seed(123, 54);
+  b.Seed(123, 54);
+  EXPECT_EQ(Draws(a, 50), Draws(b, 50));
+  plat::Rng copy = a;
+  EXPECT_EQ(Draws(copy, 50), Draws(a, 50));
+  b.Seed(123, 1013);
+  EXPECT_NE(Draws(b, 50), Draws(a, 50)) << "another stream";
+  b.Seed(124, 54);
+  EXPECT_NE(Draws(b, 50), Draws(a, 50)) << "another seed";
+}
 
+TEST(Random, HeadlessRunsTakeTheirSeedsFromTheOptions) {
+  plat::Options options = Headless(7);
+  options.cosmeticSeed = 9;
+  ASSERT_TRUE(plat::Init(options));
+  plat::Seeds seeds = plat::SeedsFor(99999);
+  EXPECT_EQ(seeds.game, 7u);
+  EXPECT_EQ(seeds.cosmetic, 9u);
+  plat::Shutdown();
   ASSERT_TRUE(plat::Init(Headless(8)));
-  plat::SeedRnd(123);
-  EXPECT_NE(Draws(50), first);
+  seeds = plat::SeedsFor(99999);
+  EXPECT_EQ(seeds.game, 8u);
+  EXPECT_EQ(seeds.cosmetic, 8u) << "the looks' seed follows the game's when none is given";
   plat::Shutdown();
 }
 

@@ -4,12 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include "actors/object.h"
-#include "actors/player.h"
-#include "arena/state.h"
-#include "common/game.h"
 #include "platform/platform.h"
 #include "support/arena_fixture.h"
+#include "world/game.h"
+#include "world/object.h"
 
 namespace {
 

@@ -5,18 +5,17 @@
 #include <cmath>
 #include <vector>
 
-#include "actors/player.h"
-#include "arena/arena.h"
-#include "arena/stage.h"
-#include "arena/state.h"
-#include "common/clock.h"
 #include "common/flow.h"
 #include "common/sound.h"
 #include "common/units.h"
 #include "platform/platform.h"
+#include "rules/arena.h"
 #include "shell/headless.h"
 #include "shell/ingame.h"
 #include "support/arena_fixture.h"
+#include "world/clock.h"
+#include "world/game.h"
+#include "world/stage.h"
 
 namespace {
 

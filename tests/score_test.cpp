@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include "common/game.h"
 #include "platform/audio.h"
 #include "support/arena_fixture.h"
+#include "world/game.h"
 
 class ScoreTest : public ArenaFixture {};
 

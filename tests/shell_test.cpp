@@ -10,8 +10,6 @@
 #include <map>
 #include <set>
 
-#include "arena/graphics.h"
-#include "common/clock.h"
 #include "common/defaults.h"
 #include "common/flow.h"
 #include "common/pictures.h"
@@ -23,6 +21,9 @@
 #include "shell/ingame.h"
 #include "support/alloc_counter.h"
 #include "support/game_folder.h"
+#include "world/clock.h"
+#include "world/game.h"
+#include "world/graphics.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Bringing riders in: enemies through the entry points in roster order, the
 // seven eggs of an egg wave, and a player back onto a pad after a death.
-#include "arena/spawn.h"
+#include "rules/spawn.h"
 
 #include <gtest/gtest.h>
 
@@ -9,15 +9,13 @@
 #include <vector>
 
 #include "actors/clash.h"
-#include "actors/object.h"
-#include "actors/player.h"
-#include "arena/roster.h"
-#include "arena/state.h"
-#include "common/clock.h"
-#include "common/game.h"
 #include "common/units.h"
 #include "platform/platform.h"
 #include "support/arena_fixture.h"
+#include "world/clock.h"
+#include "world/game.h"
+#include "world/object.h"
+#include "world/roster.h"
 
 class SpawnTest : public ArenaFixture {
  protected:

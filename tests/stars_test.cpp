@@ -8,8 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "arena/graphics.h"
-#include "arena/state.h"
 #include "common/flow.h"
 #include "common/units.h"
 #include "platform/gfx.h"
@@ -17,6 +15,8 @@
 #include "present/axis.h"
 #include "support/arena_fixture.h"
 #include "support/drawing.h"
+#include "world/game.h"
+#include "world/graphics.h"
 
 namespace {
 

@@ -6,14 +6,14 @@
 #include <array>
 #include <utility>
 
-#include "arena/graphics.h"
-#include "common/clock.h"
 #include "common/flow.h"
 #include "common/sound.h"
 #include "common/units.h"
 #include "shell/headless.h"
 #include "support/drawing.h"
 #include "support/game_folder.h"
+#include "world/clock.h"
+#include "world/graphics.h"
 
 TEST(FontTable, CharactersMapToTheirFrames) {
   struct Case {

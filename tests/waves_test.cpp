@@ -1,21 +1,20 @@
 // The run of waves: what each wave brings in, when a wave ends, which waves
 // open with a transition, the lava's moves, the stage fades and the music.
-#include "arena/waves.h"
+#include "rules/waves.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "actors/object.h"
-#include "arena/roster.h"
-#include "arena/state.h"
-#include "common/clock.h"
-#include "common/game.h"
 #include "common/settings.h"
 #include "common/sound.h"
 #include "platform/gfx.h"
 #include "support/arena_fixture.h"
+#include "world/clock.h"
+#include "world/game.h"
+#include "world/object.h"
+#include "world/roster.h"
 
 namespace {
 

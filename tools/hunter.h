@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-#include "actors/object.h"
-#include "actors/player.h"
+#include "world/game.h"
+#include "world/object.h"
 
 // Horizontal distance from `from` to `to` the short way round the wrap.
 inline float Towards(float from, float to) {

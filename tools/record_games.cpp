@@ -13,17 +13,15 @@
 #include <string>
 #include <vector>
 
-#include "actors/object.h"
-#include "actors/player.h"
-#include "arena/state.h"
-#include "arena/waves.h"
-#include "common/clock.h"
 #include "common/flow.h"
-#include "common/game.h"
 #include "hunter.h"
 #include "platform/platform.h"
+#include "rules/waves.h"
 #include "shell/replay.h"
 #include "shell/shell.h"
+#include "world/clock.h"
+#include "world/game.h"
+#include "world/object.h"
 
 namespace {
 

@@ -33,21 +33,19 @@
 #include <string>
 #include <vector>
 
-#include "actors/object.h"
-#include "actors/player.h"
-#include "arena/state.h"
-#include "arena/waves.h"
-#include "common/clock.h"
 #include "common/defaults.h"
 #include "common/flow.h"
-#include "common/game.h"
 #include "common/units.h"
 #include "hunter.h"
 #include "persist/bindings.h"
 #include "persist/hiscore.h"
 #include "platform/platform.h"
 #include "present/particles.h"
+#include "rules/waves.h"
 #include "shell/shell.h"
+#include "world/clock.h"
+#include "world/game.h"
+#include "world/object.h"
 
 namespace fs = std::filesystem;
 

@@ -1,17 +1,15 @@
 #include "actors/clash.h"
 
-#include "actors/object.h"
-#include "actors/player.h"
 #include "actors/score.h"
-#include "arena/graphics.h"
-#include "arena/state.h"
 #include "collide/collide.h"
-#include "common/clock.h"
-#include "common/game.h"
 #include "common/sound.h"
 #include "common/units.h"
 #include "platform/input.h"
 #include "present/particles.h"
+#include "world/clock.h"
+#include "world/game.h"
+#include "world/graphics.h"
+#include "world/object.h"
 
 namespace {
 

@@ -1,19 +1,17 @@
 #include "actors/eggs.h"
 
-#include "actors/object.h"
-#include "actors/player.h"
 #include "actors/score.h"
-#include "arena/graphics.h"
-#include "arena/stage.h"
-#include "arena/state.h"
 #include "collide/collide.h"
-#include "common/clock.h"
 #include "common/flow.h"
-#include "common/game.h"
 #include "common/sound.h"
 #include "common/units.h"
 #include "platform/gfx.h"
 #include "present/particles.h"
+#include "world/clock.h"
+#include "world/game.h"
+#include "world/graphics.h"
+#include "world/object.h"
+#include "world/stage.h"
 
 namespace {
 

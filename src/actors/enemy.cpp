@@ -3,18 +3,17 @@
 #include <cmath>
 
 #include "actors/clash.h"
-#include "actors/object.h"
-#include "actors/player.h"
-#include "arena/graphics.h"
-#include "arena/stage.h"
-#include "arena/state.h"
-#include "common/clock.h"
 #include "common/flow.h"
-#include "common/game.h"
 #include "common/sound.h"
 #include "common/units.h"
 #include "platform/gfx.h"
 #include "platform/system.h"
+#include "world/clock.h"
+#include "world/game.h"
+#include "world/graphics.h"
+#include "world/object.h"
+#include "world/random.h"
+#include "world/stage.h"
 
 namespace {
 
@@ -47,7 +46,7 @@ float TargetY(const Obj& o) {
 }
 
 bool Chance(int n, int hit) {
-  return plat::Rand(1, n) == hit;
+  return Rand(1, n) == hit;
 }
 
 // Whether a rider on the ground wants to take off this frame.
@@ -197,7 +196,7 @@ void Materialise(Obj& o, int now) {
     } else {
       o.A = 1;
       o.R = 0;
-      o.D = static_cast<float>(plat::Rand(0, 1));
+      o.D = static_cast<float>(Rand(0, 1));
       o.F = o.D == 1 ? 5 : 0;
       o.T = now;
     }

@@ -3,16 +3,16 @@
 #include <cmath>
 
 #include "actors/clash.h"
-#include "actors/player.h"
-#include "arena/graphics.h"
-#include "arena/stage.h"
-#include "arena/state.h"
-#include "common/clock.h"
 #include "common/sound.h"
 #include "common/units.h"
 #include "persist/bindings.h"
 #include "platform/platform.h"
 #include "present/particles.h"
+#include "world/clock.h"
+#include "world/game.h"
+#include "world/graphics.h"
+#include "world/random.h"
+#include "world/stage.h"
 
 namespace {
 
@@ -104,7 +104,7 @@ void StartSkid(int p, int frame, int sparkVariant) {
   Rider.F[p] = frame;
   Rider.Skid[p] = 1;
   // Sparks are looks only.
-  if (plat::CosmeticRand(1, 6) == 3) {
+  if (CosmeticRand(1, 6) == 3) {
     EmitParticle(Rider.X[p] + 8 * ScaleX, Rider.Y[p] + 24 * ScaleY, sparkVariant, 1, 0);
   }
 }

@@ -2,9 +2,9 @@
 // pterodactyl; pass 1 the warp flashes, riderless mounts and hazards.
 #include "actors/eggs.h"
 #include "actors/enemy.h"
-#include "actors/object.h"
+#include "actors/hazards.h"
 #include "actors/pter.h"
-#include "arena/hazards.h"
+#include "world/object.h"
 
 void Obj::Render(int mode) {
   if (mode == 0) {

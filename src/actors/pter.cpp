@@ -1,20 +1,19 @@
 #include "actors/pter.h"
 
 #include "actors/clash.h"
-#include "actors/object.h"
-#include "actors/player.h"
 #include "actors/score.h"
-#include "arena/graphics.h"
-#include "arena/stage.h"
-#include "arena/state.h"
 #include "collide/collide.h"
-#include "common/clock.h"
 #include "common/flow.h"
-#include "common/game.h"
 #include "common/sound.h"
 #include "common/units.h"
 #include "platform/gfx.h"
 #include "platform/system.h"
+#include "world/clock.h"
+#include "world/game.h"
+#include "world/graphics.h"
+#include "world/object.h"
+#include "world/random.h"
+#include "world/stage.h"
 
 namespace {
 
@@ -83,7 +82,7 @@ void RenderPter(Obj& o) {
   }
   DrawObjFrame(image, o, o.F);
   // Its cry is heard now and then.
-  if (plat::CosmeticRand(1, 150) == 75 && !plat::ChannelPlaying(PterChannel)) {
+  if (CosmeticRand(1, 150) == 75 && !plat::ChannelPlaying(PterChannel)) {
     PterChannel = PlaySfx(SndPter);
   }
   if (Flow.DebugMode == 1) DrawBoxes(o);
@@ -122,8 +121,8 @@ void RenderPter(Obj& o) {
 
   // Now and then it turns to level, swaps climb and dive, or makes for the
   // player it hunts.
-  if (plat::Rand(1, 20) == 10) {
-    int r = plat::Rand(1, 6);
+  if (Rand(1, 20) == 10) {
+    int r = Rand(1, 6);
     if (r == 6) {
       o.S = 0;
     } else if (r == 5) {

@@ -3,8 +3,8 @@
 #include <climits>
 #include <cstdint>
 
-#include "common/game.h"
 #include "common/sound.h"
+#include "world/game.h"
 
 void AddScore(int p, int points) {
   if (p < 0 || p > 1) return;

@@ -22,17 +22,16 @@
 
 #include <string>
 
-#include "actors/object.h"
-#include "arena/graphics.h"
-#include "arena/state.h"
 #include "common/flow.h"
-#include "common/game.h"
 #include "common/pictures.h"
 #include "common/settings.h"
 #include "common/sound.h"
 #include "platform/input.h"
 #include "platform/system.h"
 #include "present/particles.h"
+#include "world/game.h"
+#include "world/graphics.h"
+#include "world/object.h"
 
 namespace {
 

@@ -4,13 +4,13 @@
 #include <cstdint>
 #include <string>
 
-#include "arena/graphics.h"
 #include "common/flow.h"
 #include "common/settings.h"
 #include "persist/hiscore.h"
 #include "platform/gfx.h"
 #include "platform/input.h"
 #include "platform/system.h"
+#include "world/graphics.h"
 
 namespace {
 

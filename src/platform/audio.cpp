@@ -81,6 +81,7 @@ struct Mixer {
   uint32_t generation = 0;  // of the latest hand-out, across restarts of the mixer
   int allocated = 0;
   double pendingFrames = 0;  // fractions of a frame of the game's time not yet played
+  int64_t played = 0;        // mixer frames of the game's time played so far
 };
 
 // Never destroyed: sounds held in statics may outlive every other global.
@@ -516,6 +517,7 @@ void detail::AudioAdvance(double ms) {
   // The slack keeps 1000/60 ms steps at exactly 735 frames each.
   auto frames = static_cast<int64_t>(std::floor(m.pendingFrames + 1e-6));
   m.pendingFrames = std::max(0.0, m.pendingFrames - static_cast<double>(frames));
+  m.played += frames;
   Advance(frames);
 }
 
@@ -534,6 +536,15 @@ int SoundLength(const Sound* sound) {
 size_t SoundSampleBytes(const Sound* sound) {
   if (!sound) return 0;
   return sound->pcm16.size() * sizeof(int16_t) + sound->pcm.size() * sizeof(float);
+}
+
+int64_t SoundFrames(const Sound* sound) {
+  return sound ? sound->frames : 0;
+}
+
+int64_t SoundClock() {
+  Guard guard;
+  return M().played;
 }
 
 Channel AllocChannel() {

@@ -26,6 +26,13 @@ SoundPtr LoadSound(const std::string& path, int flags = 0);
 int SoundLength(const Sound* sound);
 // Bytes of samples an effect keeps in memory (a song: none, it streams).
 size_t SoundSampleBytes(const Sound* sound);
+// Length of one pass in mixer frames: a channel playing it ends once the
+// mixer's clock has moved this far (at least one frame) past its start.
+int64_t SoundFrames(const Sound* sound);
+// The mixer's clock: mixer frames of the game's time played since the
+// program started. It moves only at ticks, as the millisecond counter does,
+// so a game can keep its own books of which of its sounds still play.
+int64_t SoundClock();
 
 // A channel is a handle. A channel that has finished (or never played) may be
 // handed out again by a later allocation; its old handle then reads as not

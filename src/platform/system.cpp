@@ -48,65 +48,6 @@ int RealReading() {
   return static_cast<int>(ms + kRealClockStart);
 }
 
-// ---- Random numbers -------------------------------------------------------------
-// PCG32 (XSH RR): small, fast and the same on every machine and compiler.
-struct Pcg32 {
-  uint64_t state = 0x853c49e6748fea9bULL;
-  uint64_t inc = 0xda3e39cb94b95bdbULL;
-
-  void Seed(uint64_t seed, uint64_t stream) {
-    state = 0;
-    inc = (stream << 1) | 1;
-    Next();
-    state += seed;
-    Next();
-  }
-  uint32_t Next() {
-    uint64_t old = state;
-    state = old * 6364136223846793005ULL + inc;
-    uint32_t xorshifted = static_cast<uint32_t>(((old >> 18) ^ old) >> 27);
-    uint32_t rot = static_cast<uint32_t>(old >> 59);
-    return (xorshifted >> rot) | (xorshifted << ((32 - rot) & 31));
-  }
-  // Uniform in [0, range) without modulo bias; range 0 means the full 2^32.
-  uint32_t Below(uint64_t range) {
-    if (range == 0 || range > 0xffffffffULL) return Next();
-    uint32_t r = static_cast<uint32_t>(range);
-    uint32_t threshold = static_cast<uint32_t>(-r) % r;
-    for (;;) {
-      uint32_t v = Next();
-      if (v >= threshold) return v % r;
-    }
-  }
-  int Int(int a, int b) {
-    if (a > b) std::swap(a, b);
-    uint64_t range = static_cast<uint64_t>(static_cast<int64_t>(b) - a) + 1;
-    return static_cast<int>(static_cast<int64_t>(a) + Below(range));
-  }
-  float Float(float a, float b) {
-    // 24 random bits: every value is exactly representable as a float step.
-    double u = static_cast<double>(Next() >> 8) * (1.0 / 16777216.0);
-    float v = static_cast<float>(a + (static_cast<double>(b) - a) * u);
-    // Rounding to float may land on b itself; the range is half-open.
-    if (a < b && v >= b) v = std::nextafter(b, a);
-    if (a > b && v <= b) v = std::nextafter(b, a);
-    return v;
-  }
-};
-
-Pcg32 gameRng;
-Pcg32 cosmeticRng;
-
-void SeedBoth(uint32_t seed, uint32_t cosmeticSeed) {
-  gameRng.Seed(seed, 54);
-  cosmeticRng.Seed(cosmeticSeed, 1013);
-}
-
-// Headless runs repeat frame for frame whatever the game seeds with.
-void SeedHeadless(const Options& options) {
-  SeedBoth(options.seed, options.cosmeticSeed != 0 ? options.cosmeticSeed : options.seed);
-}
-
 }  // namespace
 
 void detail::ClockInit(const Options& options) {
@@ -114,7 +55,6 @@ void detail::ClockInit(const Options& options) {
   clock_.now = options.clockStart;
   StartRealClock();
   clock_.latched = RealReading();
-  if (options.headless) SeedHeadless(options);
 }
 
 int Millisecs() {
@@ -163,32 +103,54 @@ void AdvanceVirtualClock(double ms) {
   if (ms > 0) detail::AudioAdvance(ms);
 }
 
-void SeedRnd(uint32_t seed) {
-  if (IsHeadless()) {
-    SeedHeadless(CurrentOptions());
+void Rng::Seed(uint64_t seed, uint64_t stream) {
+  state = 0;
+  inc = (stream << 1) | 1;
+  Next();
+  state += seed;
+  Next();
+}
+
+uint32_t Rng::Next() {
+  uint64_t old = state;
+  state = old * 6364136223846793005ULL + inc;
+  uint32_t xorshifted = static_cast<uint32_t>(((old >> 18) ^ old) >> 27);
+  uint32_t rot = static_cast<uint32_t>(old >> 59);
+  return (xorshifted >> rot) | (xorshifted << ((32 - rot) & 31));
+}
+
+int Rng::Int(int a, int b) {
+  if (a > b) std::swap(a, b);
+  uint64_t range = static_cast<uint64_t>(static_cast<int64_t>(b) - a) + 1;
+  // Uniform in [0, range) without modulo bias; a range of 2^32 is every draw.
+  uint32_t below;
+  if (range > 0xffffffffULL) {
+    below = Next();
   } else {
-    SeedBoth(seed, seed);
+    uint32_t r = static_cast<uint32_t>(range);
+    uint32_t threshold = static_cast<uint32_t>(-r) % r;
+    do {
+      below = Next();
+    } while (below < threshold);
+    below %= r;
   }
+  return static_cast<int>(static_cast<int64_t>(a) + below);
 }
 
-int Rand(int a, int b) {
-  return gameRng.Int(a, b);
-}
-float Rnd(float a, float b) {
-  return gameRng.Float(a, b);
-}
-int CosmeticRand(int a, int b) {
-  return cosmeticRng.Int(a, b);
-}
-float CosmeticRnd(float a, float b) {
-  return cosmeticRng.Float(a, b);
+float Rng::Float(float a, float b) {
+  // 24 random bits: every value is exactly representable as a float step.
+  double u = static_cast<double>(Next() >> 8) * (1.0 / 16777216.0);
+  float v = static_cast<float>(a + (static_cast<double>(b) - a) * u);
+  // Rounding to float may land on b itself; the range is half-open.
+  if (a < b && v >= b) v = std::nextafter(b, a);
+  if (a > b && v <= b) v = std::nextafter(b, a);
+  return v;
 }
 
-uint64_t RandState() {
-  return gameRng.state;
-}
-uint64_t CosmeticRandState() {
-  return cosmeticRng.state;
+Seeds SeedsFor(uint32_t seed) {
+  if (!IsHeadless()) return {seed, seed};
+  const Options& options = CurrentOptions();
+  return {options.seed, options.cosmeticSeed != 0 ? options.cosmeticSeed : options.seed};
 }
 
 uint64_t HeapBytes() {

@@ -20,18 +20,29 @@ void SetVirtualClock(int ms);
 void AdvanceVirtualClock(double ms);
 
 // ---- Random numbers ----------------------------------------------------------
-// The game's generator: Rand is an inclusive integer draw, Rnd a float draw in
-// [a, b). Our own generator, so a seed gives the same game on every machine.
-void SeedRnd(uint32_t seed);
-int Rand(int a, int b);
-float Rnd(float a, float b);
-// A second generator for looks only (particle spread, stars), so a change to a
-// decoration never changes the course of a game.
-int CosmeticRand(int a, int b);
-float CosmeticRnd(float a, float b);
-// Where each generator stands, for state digests.
-uint64_t RandState();
-uint64_t CosmeticRandState();
+// Our own generator (PCG32, XSH RR), small, fast and the same on every machine
+// and compiler, so a seed gives the same game everywhere. A plain value: the
+// game keeps its generators in its own state, and a copy draws what the
+// original would.
+struct Rng {
+  uint64_t state = 0x853c49e6748fea9bULL;
+  uint64_t inc = 0xda3e39cb94b95bdbULL;
+
+  // Each stream is a sequence of its own for the same seed.
+  void Seed(uint64_t seed, uint64_t stream);
+  uint32_t Next();
+  // An inclusive integer draw (a > b is taken as b..a), without modulo bias.
+  int Int(int a, int b);
+  // A float draw in [a, b), from 24 random bits.
+  float Float(float a, float b);
+};
+// The seeds a run starts its generators from: the game's, and the looks'.
+// Headless runs take theirs from the options, whatever is asked for, so a
+// scripted run repeats frame for frame; a real run seeds both from `seed`.
+struct Seeds {
+  uint32_t game = 0, cosmetic = 0;
+};
+Seeds SeedsFor(uint32_t seed);
 
 // ---- Files ---------------------------------------------------------------------
 enum class PathType { None = 0, File = 1, Folder = 2 };

@@ -3,14 +3,13 @@
 #include <cmath>
 #include <cstdio>
 
-#include "actors/object.h"
-#include "actors/player.h"
-#include "arena/state.h"
 #include "common/flow.h"
 #include "common/units.h"
 #include "platform/gfx.h"
 #include "platform/system.h"
 #include "present/particles.h"
+#include "world/game.h"
+#include "world/object.h"
 
 namespace {
 

@@ -2,14 +2,13 @@
 
 #include <string>
 
-#include "arena/state.h"
-#include "common/clock.h"
-#include "common/game.h"
 #include "common/settings.h"
 #include "common/units.h"
 #include "persist/hiscore.h"
 #include "platform/gfx.h"
 #include "present/text.h"
+#include "world/clock.h"
+#include "world/game.h"
 
 namespace {
 

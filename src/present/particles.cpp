@@ -2,22 +2,20 @@
 
 #include <cmath>
 
-#include "arena/graphics.h"
-#include "arena/stage.h"
-#include "arena/state.h"
 #include "collide/collide.h"
-#include "common/clock.h"
 #include "common/units.h"
 #include "platform/gfx.h"
 #include "platform/system.h"
+#include "present/looks.h"
+#include "world/clock.h"
+#include "world/game.h"
+#include "world/graphics.h"
+#include "world/stage.h"
 
 // Particles are looks only: every draw comes from the cosmetic generator, so
 // adding or changing a decoration never changes the course of a game.
 
 namespace {
-
-using plat::CosmeticRand;
-using plat::CosmeticRnd;
 
 constexpr double kDegToRad = 3.14159265358979323846 / 180.0;
 
@@ -50,9 +48,9 @@ void CreateSpark(Part& p, int variant, int option) {
   static const int kAngles[6][2] = {{185, 215}, {325, 355}, {220, 320},
                                     {0, 359},   {180, 360}, {0, 359}};
   if (option == 2) {
-    p.A = CosmeticRand(180, 360);
+    p.A = LooksRand(180, 360);
   } else if (variant >= 0 && variant <= 5) {
-    p.A = CosmeticRand(kAngles[variant][0], kAngles[variant][1]);
+    p.A = LooksRand(kAngles[variant][0], kAngles[variant][1]);
   } else {
     p.A = 0;
   }
@@ -63,23 +61,23 @@ void CreateSpark(Part& p, int variant, int option) {
     p.HC2 = variant == 4 ? 3 : (variant == 5 ? 5 : 0);
   }
   p.R = 0;
-  p.S = CosmeticRnd(1, 2.5f);
-  p.D = CosmeticRnd(0.075f, 0.1f);
+  p.S = LooksRnd(1, 2.5f);
+  p.D = LooksRnd(0.075f, 0.1f);
   if (variant == 2) {
     p.C2 = 2;
   } else if (variant == 3) {
-    p.C2 = CosmeticRand(1, 2);
+    p.C2 = LooksRand(1, 2);
   } else if (variant == 5) {
-    p.C2 = CosmeticRand(0, 2);
+    p.C2 = LooksRand(0, 2);
   } else {
-    p.C2 = CosmeticRand(0, 1);
+    p.C2 = LooksRand(0, 1);
   }
   p.S2 = option == 1 ? 1.0f : (option == 2 ? 2.0f : 0.0f);
 }
 
 void CreateEmber(Part& p, int option) {
-  p.D = CosmeticRnd(0.01f, 0.1f);
-  p.X += static_cast<float>(CosmeticRand(-4, 4));
+  p.D = LooksRnd(0.01f, 0.1f);
+  p.X += static_cast<float>(LooksRand(-4, 4));
   p.C2 = option;
 }
 
@@ -89,7 +87,7 @@ void CreateBurst(Part& p, int option) {
 }
 
 void CreateRisingDot(Part& p, int option) {
-  p.S = option == 1 ? CosmeticRnd(0.5f, 2) : CosmeticRnd(1, 4);
+  p.S = option == 1 ? LooksRnd(0.5f, 2) : LooksRnd(1, 4);
   p.HC = option;
 }
 
@@ -105,16 +103,16 @@ void CreatePoints(Part& p, int variant, int option) {
 }
 
 void CreateSnowflake(Part& p) {
-  p.X = static_cast<float>(CosmeticRand(0, 588));
+  p.X = static_cast<float>(LooksRand(0, 588));
   p.Y = -5;
   p.R = 0;
-  p.Alp = CosmeticRnd(0.2f, 0.99f);
-  p.YI = CosmeticRnd(0.5f, 1);
-  p.S = CosmeticRnd(1, 3);
-  p.T = CosmeticRand(0, 1);
-  p.C2 = CosmeticRand(2, 5);
-  p.D = static_cast<float>(CosmeticRand(0, 1));
-  p.S2 = CosmeticRnd(-0.1f, -1);
+  p.Alp = LooksRnd(0.2f, 0.99f);
+  p.YI = LooksRnd(0.5f, 1);
+  p.S = LooksRnd(1, 3);
+  p.T = LooksRand(0, 1);
+  p.C2 = LooksRand(2, 5);
+  p.D = static_cast<float>(LooksRand(0, 1));
+  p.S2 = LooksRnd(-0.1f, -1);
   p.A = 0;
   p.Iner = 0;
 }
@@ -125,9 +123,9 @@ void CreateRaindrop(Part& p) {
   };
   static const DropClass kClasses[4] = {
       {0.7f, 5, 5.0f}, {0.6f, 4, 4.5f}, {0.5f, 3, 4.0f}, {0.4f, 2, 3.5f}};
-  p.X = static_cast<float>(CosmeticRand(0, 588));
+  p.X = static_cast<float>(LooksRand(0, 588));
   p.Y = -8;
-  const DropClass& c = kClasses[CosmeticRand(0, 3)];
+  const DropClass& c = kClasses[LooksRand(0, 3)];
   p.Alp = c.alp;
   p.S = c.stretch;
   p.YI = c.fall;
@@ -183,7 +181,7 @@ void RenderSpark(Part& p) {
   float offset = static_cast<float>(kOffset[band][look]);
 
   // Stage hazards' sparks flicker.
-  bool shown = (p.HC2 != 3 && p.HC2 != 5) || CosmeticRand(0, 1) == 1;
+  bool shown = (p.HC2 != 3 && p.HC2 != 5) || LooksRand(0, 1) == 1;
   if (shown) {
     double angle = p.A * kDegToRad;
     plat::DrawRect(p.X - offset + p.R * static_cast<float>(std::cos(angle)),
@@ -207,11 +205,11 @@ void RenderEmber(Part& p) {
   if (p.C2 == 0) {
     SetRgb(kGold);
   } else if (p.C2 == 1) {
-    SetRgb(kCool[CosmeticRand(0, 2)]);
+    SetRgb(kCool[LooksRand(0, 2)]);
   } else if (p.C2 == 2) {
-    SetRgb(CosmeticRand(0, 1) == 0 ? Rgb{216, 40, 0} : Rgb{252, 152, 56});
+    SetRgb(LooksRand(0, 1) == 0 ? Rgb{216, 40, 0} : Rgb{252, 152, 56});
   } else if (p.C2 == 3) {
-    SetRgb(CosmeticRand(0, 1) == 0 ? Rgb{122, 213, 241} : Rgb{54, 144, 234});
+    SetRgb(LooksRand(0, 1) == 0 ? Rgb{122, 213, 241} : Rgb{54, 144, 234});
   }
   plat::DrawRect(p.X, p.Y, 2, 2);
   plat::SetScale(ScaleX, ScaleY);

@@ -2,11 +2,12 @@
 
 #include <cmath>
 
-#include "arena/graphics.h"
-#include "arena/state.h"
 #include "common/flow.h"
 #include "common/units.h"
 #include "platform/system.h"
+#include "present/looks.h"
+#include "world/game.h"
+#include "world/graphics.h"
 
 std::vector<Star> StarField;
 
@@ -20,14 +21,14 @@ Star Star::Create(const plat::ImagePtr& image) {
 // Stars are decoration: they draw from the cosmetic generator so they never
 // change the course of a game.
 void Star::init() {
-  xPos = plat::CosmeticRnd(-1, 1);
-  yPos = plat::CosmeticRnd(-1, 1);
-  zPos = plat::CosmeticRnd(900, 1000);
-  zVel = plat::CosmeticRnd(1, 5);
-  size = plat::CosmeticRnd(0.1f, 0.3f);
+  xPos = LooksRnd(-1, 1);
+  yPos = LooksRnd(-1, 1);
+  zPos = LooksRnd(900, 1000);
+  zVel = LooksRnd(1, 5);
+  size = LooksRnd(0.1f, 0.3f);
   // Stars seeded in wave 1 stay all but invisible until their first re-seed.
   fade = Waves.Wave == 1 ? 0.001f : 0;
-  if (plat::CosmeticRand(0, 100) == 0) size *= 3;
+  if (LooksRand(0, 100) == 0) size *= 3;
 }
 
 void Star::update(float speed) {

@@ -1,8 +1,8 @@
 #include "present/text.h"
 
-#include "arena/graphics.h"
 #include "common/settings.h"
 #include "common/units.h"
+#include "world/graphics.h"
 
 namespace {
 

@@ -4,17 +4,16 @@
 #include <string>
 #include <type_traits>
 
-#include "actors/object.h"
-#include "actors/player.h"
-#include "arena/graphics.h"
-#include "arena/state.h"
-#include "common/clock.h"
 #include "common/flow.h"
-#include "common/game.h"
 #include "persist/hiscore.h"
 #include "platform/system.h"
+#include "present/looks.h"
 #include "present/particles.h"
 #include "present/stars.h"
+#include "world/clock.h"
+#include "world/game.h"
+#include "world/graphics.h"
+#include "world/object.h"
 
 namespace {
 
@@ -88,7 +87,7 @@ uint64_t GameDigest() {
   for (Obj& o : Objects.ObjList.Each()) {
     if (o.ID != Obj::kEmber) AddObject(h, o);
   }
-  h.Add(plat::RandState());
+  h.Add(Random.Game.state);
   return h.Value();
 }
 
@@ -109,6 +108,6 @@ uint64_t FullDigest() {
   // level, the debug view.
   h.Add(Flow.Windowed).Add(Flow.FilterInUse).Add(Flow.CrtLevel).Add(Flow.DebugMode);
   h.Add(Arena.ShakeDir);
-  h.Add(plat::CosmeticRandState());
+  h.Add(Random.Cosmetic.state).Add(LooksState());
   return h.Value();
 }

@@ -3,8 +3,6 @@
 #include <cmath>
 #include <string>
 
-#include "arena/graphics.h"
-#include "arena/waves.h"
 #include "common/flow.h"
 #include "common/settings.h"
 #include "common/sound.h"
@@ -14,7 +12,9 @@
 #include "persist/netboard.h"
 #include "platform/platform.h"
 #include "present/text.h"
+#include "rules/waves.h"
 #include "shell/screens.h"
+#include "world/graphics.h"
 
 namespace {
 

@@ -1,13 +1,12 @@
 #include "shell/headless.h"
 
-#include "actors/object.h"
-#include "actors/player.h"
-#include "arena/state.h"
-#include "arena/waves.h"
-#include "common/clock.h"
-#include "common/game.h"
 #include "present/particles.h"
+#include "rules/waves.h"
 #include "shell/shell.h"
+#include "world/clock.h"
+#include "world/game.h"
+#include "world/object.h"
+#include "world/random.h"
 
 void StartQuietGame() {
   NewGame(0);
@@ -33,15 +32,13 @@ void KeepArenaCrowded(int riders, int particles) {
   int inFlight = 0;
   for (Obj& o : Objects.ObjList.Each()) inFlight += o.ID == Obj::kEnemyRider;
   for (; inFlight < riders; ++inFlight) {
-    Obj* o =
-        Obj::Create(static_cast<float>(plat::Rand(0, 540)), static_cast<float>(plat::Rand(20, 300)),
-                    inFlight % 3, Obj::kEnemyRider, 1 + inFlight % 2, 0);
+    Obj* o = Obj::Create(static_cast<float>(Rand(0, 540)), static_cast<float>(Rand(20, 300)),
+                         inFlight % 3, Obj::kEnemyRider, 1 + inFlight % 2, 0);
     Objects.ObjList.Append(o);
   }
   for (int kind = Part::kSpark; Particles.PartCount < particles; kind = kind % 8 + 1) {
-    EmitParticle(static_cast<float>(plat::CosmeticRand(0, 580)),
-                 static_cast<float>(plat::CosmeticRand(0, 440)), kind == Part::kPoints ? 2 : 0,
-                 kind, kind == Part::kAfterimage ? 1 : 0);
+    EmitParticle(static_cast<float>(CosmeticRand(0, 580)), static_cast<float>(CosmeticRand(0, 440)),
+                 kind == Part::kPoints ? 2 : 0, kind, kind == Part::kAfterimage ? 1 : 0);
   }
 }
 

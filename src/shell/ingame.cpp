@@ -2,15 +2,7 @@
 
 #include "actors/clash.h"
 #include "actors/flight.h"
-#include "actors/object.h"
-#include "actors/player.h"
-#include "arena/arena.h"
-#include "arena/spawn.h"
-#include "arena/state.h"
-#include "arena/waves.h"
-#include "common/clock.h"
 #include "common/flow.h"
-#include "common/game.h"
 #include "common/sound.h"
 #include "common/units.h"
 #include "persist/bindings.h"
@@ -18,6 +10,12 @@
 #include "present/debug.h"
 #include "present/hud.h"
 #include "present/particles.h"
+#include "rules/arena.h"
+#include "rules/spawn.h"
+#include "rules/waves.h"
+#include "world/clock.h"
+#include "world/game.h"
+#include "world/object.h"
 
 namespace {
 

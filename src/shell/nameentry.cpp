@@ -2,9 +2,7 @@
 // "UPLOAD" also sends it to the score board.
 #include <string>
 
-#include "arena/graphics.h"
 #include "common/flow.h"
-#include "common/game.h"
 #include "common/settings.h"
 #include "common/sound.h"
 #include "common/units.h"
@@ -14,6 +12,8 @@
 #include "present/axis.h"
 #include "present/text.h"
 #include "shell/screens.h"
+#include "world/game.h"
+#include "world/graphics.h"
 
 namespace {
 

@@ -1,7 +1,6 @@
 // The options screen and the rider colour screen.
 #include <string>
 
-#include "arena/graphics.h"
 #include "common/defaults.h"
 #include "common/flow.h"
 #include "common/pictures.h"
@@ -11,6 +10,7 @@
 #include "platform/platform.h"
 #include "present/text.h"
 #include "shell/screens.h"
+#include "world/graphics.h"
 
 namespace {
 

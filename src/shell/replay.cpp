@@ -2,10 +2,10 @@
 
 #include <cstdio>
 
-#include "arena/waves.h"
 #include "common/flow.h"
 #include "persist/settings.h"
 #include "platform/platform.h"
+#include "rules/waves.h"
 #include "shell/digest.h"
 
 namespace {

@@ -1,14 +1,7 @@
 #include "shell/shell.h"
 
 #include "actors/flight.h"
-#include "actors/object.h"
-#include "actors/player.h"
-#include "arena/graphics.h"
-#include "arena/stage.h"
-#include "arena/state.h"
-#include "common/clock.h"
 #include "common/flow.h"
-#include "common/game.h"
 #include "common/sound.h"
 #include "common/units.h"
 #include "persist/bindings.h"
@@ -17,11 +10,18 @@
 #include "persist/netboard.h"
 #include "persist/settings.h"
 #include "platform/platform.h"
+#include "present/looks.h"
 #include "present/particles.h"
 #include "present/stars.h"
 #include "present/text.h"
 #include "shell/frontend.h"
 #include "shell/ingame.h"
+#include "world/clock.h"
+#include "world/game.h"
+#include "world/graphics.h"
+#include "world/object.h"
+#include "world/random.h"
+#include "world/stage.h"
 
 namespace {
 
@@ -30,14 +30,15 @@ SessionStart gStart;  // what this session started from
 // Every subsystem's state, each back to its start values in one assignment:
 // nothing a first game left behind reaches the next start-up.
 void (*const kStateResets[])() = {
-    [] { Clock = ClockState{}; },        [] { Flow = FlowState{}; },
-    [] { Game = GameState{}; },          [] { Settings = SettingsState{}; },
-    [] { Controls = ControlTable{}; },   [] { HiTable = HiScoreTable{}; },
-    [] { NetBoard = NetBoardState{}; },  [] { Decor = DecorState{}; },
-    [] { Rider = RiderState{}; },        [] { Arena = ArenaState{}; },
-    [] { Waves = WaveState{}; },         [] { Spawn = SpawnState{}; },
-    [] { Hazards = HazardState{}; },     [] { Objects = ObjectState{}; },
-    [] { Particles = ParticleState{}; }, [] { StarField = {}; },
+    [] { TheGame = GameValue{}; },
+    [] { Flow = FlowState{}; },
+    [] { Settings = SettingsState{}; },
+    [] { Controls = ControlTable{}; },
+    [] { HiTable = HiScoreTable{}; },
+    [] { NetBoard = NetBoardState{}; },
+    [] { Decor = DecorState{}; },
+    [] { Particles = ParticleState{}; },
+    [] { StarField = {}; },
 };
 
 // Escape held now, or pressed at any moment since it was last looked at: a
@@ -109,9 +110,10 @@ void Startup(const SessionStart* replayed) {
   uint32_t seed = replayed             ? replayed->seed
                   : plat::IsHeadless() ? plat::CurrentOptions().seed
                                        : static_cast<uint32_t>(plat::Millisecs());
-  plat::SeedRnd(seed);
-
   for (auto reset : kStateResets) reset();
+  plat::Seeds seeds = plat::SeedsFor(seed);
+  SeedRandom(seeds);
+  SeedLooks(seeds.cosmetic);
   UploadChannel = plat::AllocChannel();
 
   LoadSettings();

@@ -1,10 +1,9 @@
 #include "support/arena_fixture.h"
 
-#include "actors/object.h"
-#include "actors/player.h"
-#include "arena/state.h"
 #include "common/flow.h"
 #include "platform/audio.h"
+#include "world/game.h"
+#include "world/object.h"
 
 ArenaFixture::ArenaFixture(uint32_t seed) : game_(seed) {
   StartQuietGame();

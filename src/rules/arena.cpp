@@ -1,15 +1,16 @@
-#include "arena/arena.h"
+#include "rules/arena.h"
 
-#include "arena/graphics.h"
-#include "arena/hazards.h"
-#include "arena/roster.h"
-#include "arena/state.h"
-#include "common/clock.h"
+#include "actors/hazards.h"
 #include "common/flow.h"
 #include "common/units.h"
 #include "platform/platform.h"
 #include "present/particles.h"
 #include "present/stars.h"
+#include "world/clock.h"
+#include "world/game.h"
+#include "world/graphics.h"
+#include "world/random.h"
+#include "world/roster.h"
 
 namespace {
 
@@ -41,7 +42,7 @@ void DrawStage(int frame, float x, float y) {
 void DrawShakenStage(int now) {
   if (Arena.ShakeTime + 24 < now) {
     int dir = Arena.ShakeDir;
-    while (dir == Arena.ShakeDir) dir = plat::CosmeticRand(0, 3);
+    while (dir == Arena.ShakeDir) dir = CosmeticRand(0, 3);
     Arena.ShakeDir = dir;
     Arena.ShakeCount = Arena.ShakeCount >= 5 ? -1 : Arena.ShakeCount + 1;
     Arena.ShakeTime = now;
@@ -154,8 +155,8 @@ void DrawWaterOverlay() {
   // Spray rising off both pools: blue, slow dots.
   float y = static_cast<float>(Arena.LavaLevel + Arena.LavaBob + 1);
   for (int i = 0; i < 2; ++i) {
-    EmitParticle(static_cast<float>(plat::CosmeticRand(0, 110)), y, 0, 4, 1);
-    EmitParticle(static_cast<float>(plat::CosmeticRand(517, 627)), y, 0, 4, 1);
+    EmitParticle(static_cast<float>(CosmeticRand(0, 110)), y, 0, 4, 1);
+    EmitParticle(static_cast<float>(CosmeticRand(517, 627)), y, 0, 4, 1);
   }
 }
 
@@ -164,13 +165,13 @@ void DrawWaterOverlay() {
 void EmitAmbient() {
   if (Arena.WorldFrame <= 1) {
     if (Waves.Wave == 6 && Waves.WaveTransition == 1) return;
-    if (plat::CosmeticRand(1, 50) == 25) CreateLavaEmber();
+    if (CosmeticRand(1, 50) == 25) CreateLavaEmber();
     if (Waves.Wave == 3 || (Waves.Wave == 4 && Waves.WaveTransition == 0)) SpawnSpark(1);
   } else if (Arena.WorldFrame <= 5) {
-    if (plat::CosmeticRand(1, 5) == 3) EmitParticle(0, 0, 0, 7, 0);
+    if (CosmeticRand(1, 5) == 3) EmitParticle(0, 0, 0, 7, 0);
     if (Waves.Wave == 8 || (Waves.Wave == 9 && Waves.WaveTransition == 0)) SpawnIcicle();
   } else if (Arena.WorldFrame <= 9) {
-    if (plat::CosmeticRand(1, 3) == 2) EmitParticle(0, 0, 0, 8, 0);
+    if (CosmeticRand(1, 3) == 2) EmitParticle(0, 0, 0, 8, 0);
     if (Waves.Wave == 13 || (Waves.Wave == 14 && Waves.WaveTransition == 0)) SpawnRock();
   } else if (Arena.WorldFrame <= 13) {
     if (Waves.Wave == 18 || (Waves.Wave == 19 && Waves.WaveTransition == 0)) SpawnComet();

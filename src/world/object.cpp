@@ -1,13 +1,14 @@
-#include "actors/object.h"
+#include "world/object.h"
 
-#include "arena/graphics.h"
-#include "common/clock.h"
-#include "common/game.h"
 #include "common/sound.h"
 #include "common/units.h"
 #include "platform/gfx.h"
 #include "platform/system.h"
 #include "present/particles.h"
+#include "world/clock.h"
+#include "world/game.h"
+#include "world/graphics.h"
+#include "world/random.h"
 
 Obj* Obj::Create(float x, float y, int c, int kind, int d, int e) {
   Obj* o = Objects.ObjList.New();
@@ -32,7 +33,7 @@ Obj* Obj::Create(float x, float y, int c, int kind, int d, int e) {
       }
       o->C2 = c;
       o->XI = 0;
-      if (c == 1 || c == 2) o->Targ = Game.TwoPlayers == 1 ? plat::Rand(0, 1) : 0;
+      if (c == 1 || c == 2) o->Targ = Game.TwoPlayers == 1 ? Rand(0, 1) : 0;
       Objects.RiderSeq += 1;
       break;
     case kWarpFlash:
@@ -42,7 +43,7 @@ Obj* Obj::Create(float x, float y, int c, int kind, int d, int e) {
       break;
     case kEgg:
       o->D = static_cast<float>(c);
-      if (c == -1) o->C2 = plat::Rand(13000, 15000);
+      if (c == -1) o->C2 = Rand(13000, 15000);
       o->S2 = -0.75f;
       o->R = 0.8f;
       o->S = 0;
@@ -79,9 +80,9 @@ Obj* Obj::Create(float x, float y, int c, int kind, int d, int e) {
       o->D = static_cast<float>(c);
       o->F = c == 0 ? 0 : c == 1 ? 4 : o->F;
       o->HC = d;
-      o->S = static_cast<float>(plat::Rand(0, 2));
+      o->S = static_cast<float>(Rand(0, 2));
       o->SC = plat::AllocChannel();
-      o->HC2 = plat::Rand(1, 10) == 5 ? 1 : 0;
+      o->HC2 = Rand(1, 10) == 5 ? 1 : 0;
       break;
     case kFireSpark:
       o->T = now;
@@ -89,7 +90,7 @@ Obj* Obj::Create(float x, float y, int c, int kind, int d, int e) {
       o->HC = d;
       o->A = 0;
       o->S = y;
-      if (plat::Rand(0, 1) == 1) {
+      if (Rand(0, 1) == 1) {
         o->S2 = 2;
         o->YI = 1;
       } else {
@@ -105,7 +106,7 @@ Obj* Obj::Create(float x, float y, int c, int kind, int d, int e) {
       break;
     case kIcicle:
       o->T = now;
-      o->C2 = plat::Rand(500, 3000);
+      o->C2 = Rand(500, 3000);
       break;
     case kComet:
       o->T = now;
@@ -151,7 +152,7 @@ void RenderWarpFlash(Obj& o) {
       o.D = 1;
     }
     // Where the dot rises is decoration only.
-    float x = static_cast<float>(Trunc(Trunc(plat::CosmeticRand(0, 23) * ScaleX) + o.X));
+    float x = static_cast<float>(Trunc(Trunc(CosmeticRand(0, 23) * ScaleX) + o.X));
     float y = static_cast<float>(Trunc(Trunc(33 * ScaleY) + o.Y));
     EmitParticle(x, y, 0, 4, 0);
   }

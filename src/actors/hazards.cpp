@@ -1,24 +1,23 @@
-#include "arena/hazards.h"
+#include "actors/hazards.h"
 
 #include <algorithm>
 #include <cstdint>
 
 #include "actors/clash.h"
-#include "actors/object.h"
-#include "actors/player.h"
-#include "arena/graphics.h"
-#include "arena/roster.h"
-#include "arena/stage.h"
-#include "arena/state.h"
 #include "collide/collide.h"
-#include "common/clock.h"
-#include "common/game.h"
 #include "common/sound.h"
 #include "common/units.h"
 #include "platform/audio.h"
 #include "platform/gfx.h"
 #include "platform/system.h"
 #include "present/particles.h"
+#include "world/clock.h"
+#include "world/game.h"
+#include "world/graphics.h"
+#include "world/object.h"
+#include "world/random.h"
+#include "world/roster.h"
+#include "world/stage.h"
 
 namespace {
 
@@ -68,7 +67,7 @@ bool KillsRider(const plat::Image* image, float x, float y, int frame) {
 
 // The player a spark or rock is aimed at: player 0 alone, else either one.
 int TargetPlayer() {
-  return Game.TwoPlayers == 1 ? plat::Rand(0, 1) : 0;
+  return Game.TwoPlayers == 1 ? Rand(0, 1) : 0;
 }
 
 float SurfaceY() {
@@ -124,8 +123,8 @@ constexpr float kIcicleShatterY = 354;
 
 // Embers are looks only: every draw is cosmetic.
 void CreateLavaEmber() {
-  int x = plat::CosmeticRand(1, 2) == 1 ? plat::CosmeticRand(0, static_cast<int>(32 * ScaleX))
-                                        : plat::CosmeticRand(static_cast<int>(223 * ScaleX), 580);
+  int x = CosmeticRand(1, 2) == 1 ? CosmeticRand(0, static_cast<int>(32 * ScaleX))
+                                  : CosmeticRand(static_cast<int>(223 * ScaleX), 580);
   Objects.ObjList.Append(Obj::Create(static_cast<float>(x), 448, 0, Obj::kEmber, 0, 0));
 }
 
@@ -156,11 +155,11 @@ void SpawnIcicle() {
   // Never the same spot twice running; in wave 9 not the middle one.
   int spot;
   do {
-    spot = plat::Rand(0, wave9 ? 2 : 3);
+    spot = Rand(0, wave9 ? 2 : 3);
   } while (spot == Hazards.LastIcicleSpot);
   Hazards.LastIcicleSpot = spot;
   const IcicleSpot& s = kIcicleSpots[spot];
-  float x = static_cast<float>(plat::Rand(s.x0, s.x1));
+  float x = static_cast<float>(Rand(s.x0, s.x1));
   Objects.ObjList.Append(Obj::Create(x, static_cast<float>(s.y), 0, Obj::kIcicle, 0, 0));
 }
 
@@ -198,8 +197,8 @@ void SpawnComet() {
   }
   if (since < period) return;
   Hazards.HazardTime = now;
-  bool left = plat::Rand(1, 2) == 1;
-  float x = static_cast<float>(left ? plat::Rand(160, 588) : plat::Rand(0, 428));
+  bool left = Rand(1, 2) == 1;
+  float x = static_cast<float>(left ? Rand(160, 588) : Rand(0, 428));
   // Create sets the first frame of the direction.
   Objects.ObjList.Append(Obj::Create(x, -32, left ? 0 : 1, Obj::kComet, 0, 0));
 }
@@ -241,10 +240,10 @@ void RenderEmber(Obj& o) {
     // It breaks the surface and leaps, spinning with its drift.
     o.D = 1;
     o.HC = Trunc(o.Y);
-    o.S = plat::CosmeticRnd(1, 2);
-    o.R = static_cast<float>(plat::CosmeticRand(0, 359));
-    o.S2 = plat::CosmeticRnd(-0.25f, 0.25f);
-    o.A = o.S2 > 0 ? plat::CosmeticRand(5, 15) : plat::CosmeticRand(-15, -5);
+    o.S = CosmeticRnd(1, 2);
+    o.R = static_cast<float>(CosmeticRand(0, 359));
+    o.S2 = CosmeticRnd(-0.25f, 0.25f);
+    o.A = o.S2 > 0 ? CosmeticRand(5, 15) : CosmeticRand(-15, -5);
     return;
   }
 
@@ -265,12 +264,12 @@ void RenderEmber(Obj& o) {
   o.S -= 0.05f;
   if (!(o.Y < surface)) {
     // Back into the lava with a splash of sparks.
-    int sparks = plat::CosmeticRand(3, 5);
+    int sparks = CosmeticRand(3, 5);
     for (int i = 0; i < sparks; ++i) {
       EmitParticle(Whole(o.X + 2), Whole(o.Y - 2), 2, Part::kSpark, 0);
     }
     RemoveObj(&o);
-  } else if (plat::CosmeticRand(1, 2) == 1) {
+  } else if (CosmeticRand(1, 2) == 1) {
     EmitParticle(Whole(o.X + 1.5f), Whole(o.Y + 1), 0, Part::kEmber, 0);
   }
 }
@@ -368,8 +367,7 @@ void RenderFireSpark(Obj& o) {
       o.Y += o.YI;
       o.X += right ? 2 : -2;
       EmitParticle(Whole(o.X + (right ? 0 : 17)),
-                   Whole(o.Y + static_cast<float>(plat::CosmeticRand(0, 15))), 0, Part::kEmber,
-                   o.HC + 1);
+                   Whole(o.Y + static_cast<float>(CosmeticRand(0, 15))), 0, Part::kEmber, o.HC + 1);
       // Every colour row has the first row's shape.
       if (o.A != 2 && KillsRider(SparkImage.get(), x, y, o.F)) o.A = 2;
       break;
@@ -426,7 +424,7 @@ void RenderIcicle(Obj& o) {
   float x = Whole(o.X);
   // It trembles in its last half second.
   if (o.A == 1 && MsSince(now, o.T) >= int64_t{o.C2} - 500) {
-    x += static_cast<float>(plat::CosmeticRand(-1, 1));
+    x += static_cast<float>(CosmeticRand(-1, 1));
   }
   plat::DrawImage(IcicleImage.get(), x, Whole(o.Y), o.F);
   plat::SetBlend(plat::ALPHABLEND);
@@ -483,7 +481,7 @@ void RenderComet(Obj& o) {
     }
   }
   for (int i = 0; i < 2; ++i) {
-    int dx = right ? plat::CosmeticRand(18, 23) : plat::CosmeticRand(11, 16);
+    int dx = right ? CosmeticRand(18, 23) : CosmeticRand(11, 16);
     EmitParticle(Whole(o.X) + static_cast<float>(dx), Whole(o.Y) + 20, 0, Part::kEmber, 1);
   }
   if (right ? !(o.X < 588) : !(o.X > -37)) {

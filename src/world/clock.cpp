@@ -1,8 +1,9 @@
-#include "common/clock.h"
+#include "world/clock.h"
 
 #include <cstdint>
 
 #include "platform/system.h"
+#include "world/game.h"
 
 namespace {
 

@@ -1,18 +1,17 @@
-#include "arena/spawn.h"
+#include "rules/spawn.h"
 
-#include "actors/object.h"
-#include "actors/player.h"
-#include "arena/graphics.h"
-#include "arena/state.h"
 #include "collide/collide.h"
-#include "common/clock.h"
-#include "common/game.h"
 #include "common/sound.h"
 #include "common/units.h"
 #include "persist/bindings.h"
 #include "platform/gfx.h"
 #include "platform/input.h"
 #include "platform/system.h"
+#include "world/clock.h"
+#include "world/game.h"
+#include "world/graphics.h"
+#include "world/object.h"
+#include "world/random.h"
 
 namespace {
 
@@ -72,8 +71,8 @@ void SpawnEnemies() {
   int now = GameClock();
   if (!(now > Waves.WaveStartTime + 2999 && now > Waves.SpawnTime + 749)) return;
 
-  int entry = plat::Rand(0, Waves.Wave == 1 ? 2 : 3);
-  while (entry == 1 && NoEntryOne(Arena.WorldFrame)) entry = plat::Rand(0, Waves.Wave == 1 ? 2 : 3);
+  int entry = Rand(0, Waves.Wave == 1 ? 2 : 3);
+  while (entry == 1 && NoEntryOne(Arena.WorldFrame)) entry = Rand(0, Waves.Wave == 1 ? 2 : 3);
   if (Waves.RosterNext > Waves.RosterLast) {
     Waves.RosterLast = -1;
     return;
@@ -106,7 +105,7 @@ void SpawnPter() {
   int now = GameClock();
   if (Spawn.PterPresent == 1 || now < Spawn.PterTime + period) return;
 
-  int target = Game.TwoPlayers == 1 ? plat::Rand(0, 1) : 0;
+  int target = Game.TwoPlayers == 1 ? Rand(0, 1) : 0;
   int px = Trunc(Rider.X[target]), py = Trunc(Rider.Y[target]);
   // A lane at the hunted player's height, from the far side.
   float lane = py > 241 ? 302 : py >= 130 ? 177 : 49;
@@ -130,7 +129,7 @@ void PlayerRespawn(int p) {
     case 1:
       if (time + 499 < now) {
         static const int kPads[3] = {0, 2, 3};
-        const EntryPoint& pad = kEntryPoints[kPads[plat::Rand(0, 2)]];
+        const EntryPoint& pad = kEntryPoints[kPads[Rand(0, 2)]];
         Rider.X[p] = static_cast<float>(pad.x);
         Rider.Y[p] = static_cast<float>(pad.y);
         AddWarpFlash(Rider.X[p], Rider.Y[p]);

@@ -1,16 +1,17 @@
-#include "arena/stage.h"
+#include "world/stage.h"
 
 #include <cmath>
 #include <memory>
 #include <vector>
 
-#include "arena/graphics.h"
-#include "arena/state.h"
 #include "collide/collide.h"
-#include "common/clock.h"
 #include "common/units.h"
 #include "platform/gfx.h"
 #include "platform/system.h"
+#include "world/clock.h"
+#include "world/game.h"
+#include "world/graphics.h"
+#include "world/random.h"
 
 namespace {
 
@@ -92,5 +93,5 @@ bool PlatformHit(float x, float y, float w, float h) {
 void StartShake() {
   Arena.ShakeCount = 0;
   Arena.ShakeTime = GameClock();
-  Arena.ShakeDir = plat::CosmeticRand(0, 3);
+  Arena.ShakeDir = CosmeticRand(0, 3);
 }

@@ -1,9 +1,9 @@
-#include "arena/roster.h"
+#include "world/roster.h"
 
 #include <initializer_list>
 
-#include "arena/state.h"
-#include "common/clock.h"
+#include "world/clock.h"
+#include "world/game.h"
 
 namespace {
 

@@ -1,14 +1,6 @@
 // The game clock: real time less the time spent paused.
 #pragma once
 
-struct ClockState {
-  int ClockLastTick = 0, ClockAccum = 0;  // clock internals
-  int Paused = 0;                         // 1 = run the pause loop after this frame's flip
-  int PauseStart = 0;                     // game clock when the pause began
-  int PausedTotal = 0;                    // milliseconds spent paused so far
-};
-inline ClockState Clock;
-
 // Milliseconds of game time; every timer of the game compares these. A
 // backward step of the system counter counts as elapsed time.
 int GameClock();

@@ -1,21 +1,19 @@
-#include "arena/waves.h"
+#include "rules/waves.h"
 
 #include "actors/flight.h"
-#include "actors/object.h"
-#include "actors/player.h"
-#include "arena/hazards.h"
-#include "arena/roster.h"
-#include "arena/stage.h"
-#include "arena/state.h"
-#include "common/clock.h"
+#include "actors/hazards.h"
 #include "common/flow.h"
-#include "common/game.h"
 #include "common/settings.h"
 #include "common/sound.h"
 #include "common/units.h"
 #include "persist/hiscore.h"
 #include "present/particles.h"
 #include "present/stars.h"
+#include "world/clock.h"
+#include "world/game.h"
+#include "world/object.h"
+#include "world/roster.h"
+#include "world/stage.h"
 
 namespace {
 

@@ -1,15 +1,15 @@
-#include "arena/graphics.h"
+#include "world/graphics.h"
 
 #include <memory>
 #include <string>
 #include <utility>
 
-#include "common/clock.h"
 #include "common/flow.h"
 #include "common/pictures.h"
 #include "common/settings.h"
 #include "common/units.h"
 #include "platform/system.h"
+#include "world/clock.h"
 
 plat::FontPtr MenuFont;
 plat::ImagePtr RiderImages[2], RiderRiseImages[2];
