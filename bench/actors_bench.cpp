@@ -3,9 +3,11 @@
 // players, three hundred particles) with and without drawing.
 #include <benchmark/benchmark.h>
 
+#include "actors/kinds.h"
 #include "common/flow.h"
 #include "game_folder.h"
 #include "platform/gfx.h"
+#include "present/present.h"
 #include "shell/headless.h"
 #include "world/game.h"
 #include "world/object.h"
@@ -41,7 +43,8 @@ void BM_EnemyRiderUpdate(benchmark::State& state) {
   Objects.ObjList.Append(o);
   for (auto _ : state) {
     PlaceForClash(*o);
-    o->Render(0);
+    UpdateObject(*o, 0);
+    PlayEvents();
     benchmark::DoNotOptimize(o->Y);
   }
   state.SetLabel(state.range(0) ? "drawn" : "not drawn");

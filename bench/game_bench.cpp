@@ -9,9 +9,12 @@
 #include "game_folder.h"
 #include "platform/platform.h"
 #include "present/particles.h"
+#include "present/present.h"
+#include "rules/game.h"
 #include "rules/waves.h"
 #include "shell/headless.h"
 #include "world/game.h"
+#include "world/input.h"
 #include "world/object.h"
 #include "world/random.h"
 
@@ -135,6 +138,83 @@ void BM_HeaviestFrame(benchmark::State& state) {
 BENCHMARK(BM_HeaviestFrame)
     ->Arg(0)
     ->Arg(1)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMicrosecond);
+
+// The heaviest game as above, after a few seconds of it, with its input from
+// here on made up frame by frame.
+struct HeavyGame {
+  HeadlessGame game;
+  double ms = 0;
+  int64_t sound = 0;
+
+  HeavyGame() {
+    Flow.CrtLevel = 0;
+    plat::SkipDrawing(true);
+    NewGame(1);
+    JumpToWave(19, 3);
+    for (int i = 0; i < 300; ++i) {
+      KeepHeaviest();
+      game.RunFrames(1);
+    }
+    ms = plat::Millisecs();
+    sound = plat::SoundClock();
+  }
+  FrameInput Next(int frame) {
+    FrameInput in;
+    ms += 1000.0 / 60;
+    sound += 735;
+    in.ms = static_cast<int>(ms);
+    in.soundClock = sound;
+    SourceInput& flap = in.controls.source[0][CtlFlap][0];
+    flap.key = flap.held = frame % 17 < 2;
+    flap.presses = frame % 17 == 0;
+    return in;
+  }
+};
+
+int64_t SnapshotBytes() {
+  return static_cast<int64_t>(sizeof(GameValue)) +
+         int64_t{Objects.ObjList.InUse()} * static_cast<int64_t>(sizeof(Obj));
+}
+
+// Saving the game and putting it back, as a rollback does every frame.
+void BM_SaveAndRestore(benchmark::State& state) {
+  if (!EnterGameFolder(state)) return;
+  HeavyGame heavy;
+  GameValue saved;
+  SaveGame(saved);  // the snapshot's pool grows once
+  for (auto _ : state) {
+    SaveGame(saved);
+    RestoreGame(saved);
+    benchmark::ClobberMemory();
+  }
+  state.counters["objects"] = Objects.ObjCount;
+  state.counters["snapshot_bytes"] = static_cast<double>(SnapshotBytes());
+}
+BENCHMARK(BM_SaveAndRestore)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMicrosecond);
+
+// A correction of eight frames: the game put back and stepped eight frames
+// on, unseen and unheard.
+void BM_RestepEightFrames(benchmark::State& state) {
+  if (!EnterGameFolder(state)) return;
+  HeavyGame heavy;
+  GameValue saved;
+  SaveGame(saved);
+  FrameInput inputs[8];
+  for (int f = 0; f < 8; ++f) inputs[f] = heavy.Next(f);
+  for (auto _ : state) {
+    RestoreGame(saved);
+    for (const FrameInput& in : inputs) StepGame(in);
+    DiscardEvents();
+  }
+  state.counters["objects"] = Objects.ObjCount;
+}
+BENCHMARK(BM_RestepEightFrames)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true)
     ->Unit(benchmark::kMicrosecond);

@@ -59,13 +59,17 @@ class ArenaTest : public ArenaFixture {
   // The picture of one frame, with the water overlay held on its first frame
   // and no weather (snow and rain differ from frame to frame).
   plat::Pixmap Render() {
-    ClearParticles();
     if (holdWater_) {
       Arena.WaterFrame = 0;
       Arena.WaterTime = GameClock();
     }
     Frames(1);
-    return Picture();
+    return Still();
+  }
+  // The picture of the state as it stands, with no step and no weather.
+  static plat::Pixmap Still() {
+    ClearParticles();
+    return DrawnNow();
   }
 
   bool holdWater_ = true;
@@ -262,11 +266,14 @@ TEST_F(ArenaTest, AShakeMovesTheStageByOnePixelForSixSteps) {
       counts.push_back(Arena.ShakeCount);
       EXPECT_NE(Arena.ShakeDir, beforeDir) << "a new direction at every step";
     }
-    // The stage moves, the scores below it do not.
+    // The stage moves, the scores below it do not; the frame whose step
+    // ends the shake shows the stage at rest.
     const int dx[4] = {0, 0, -1, 1}, dy[4] = {-1, 1, 0, 0};
-    EXPECT_EQ(Mismatches(still, shaken, -dx[Arena.ShakeDir], -dy[Arena.ShakeDir], 8, 8, 580, 380),
+    int dir = Arena.ShakeDir;
+    bool moved = Arena.ShakeCount != -1;
+    EXPECT_EQ(Mismatches(still, shaken, moved ? -dx[dir] : 0, moved ? -dy[dir] : 0, 8, 8, 580, 380),
               0)
-        << "frame " << i << " direction " << Arena.ShakeDir;
+        << "frame " << i << " direction " << dir;
   }
   EXPECT_EQ(counts, (std::vector<int>{1, 2, 3, 4, 5, -1}));
   EXPECT_EQ(Mismatches(still, Render(), 0, 0, 0, 0, 588, 400), 0) << "still again";
@@ -304,7 +311,7 @@ TEST_F(ArenaTest, StageChangesFadeFromTheOutgoingToTheIncomingStage) {
     Arena.WorldFrame = c.stage;
     Arena.WorldFadeOut = c.out;
     Arena.WorldFadeIn = c.in;
-    EXPECT_EQ(Mismatches(expected, Render(), 0, 0, 0, 0, 588, 430), 0)
+    EXPECT_EQ(Mismatches(expected, Still(), 0, 0, 0, 0, 588, 430), 0)
         << "wave " << c.wave << " at fade " << c.out << "/" << c.in;
   }
   // Half way through a set change both stages show at half strength.
@@ -313,7 +320,7 @@ TEST_F(ArenaTest, StageChangesFadeFromTheOutgoingToTheIncomingStage) {
   Waves.WaveTransition = 1;
   Arena.WorldFrame = 1;
   Arena.WorldFadeOut = Arena.WorldFadeIn = 0.5f;
-  plat::Pixmap half = Render();
+  plat::Pixmap half = Still();
   int checked = 0;
   for (int y = 0; y < 370; y += 3) {
     for (int x = 0; x < 588; x += 3) {

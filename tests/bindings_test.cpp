@@ -9,6 +9,8 @@
 #include "common/defaults.h"
 #include "platform/platform.h"
 #include "support/game_folder.h"
+#include "world/controls.h"
+#include "world/game.h"
 
 class BindingsTest : public ::testing::Test {
  protected:
@@ -17,11 +19,18 @@ class BindingsTest : public ::testing::Test {
     options.headless = true;
     ASSERT_TRUE(plat::Init(options));
     Controls = ControlTable{};
+    Input = ControlState{};
   }
   void TearDown() override { plat::Shutdown(); }
 
   void Bind(int player, int control, const std::string& text) {
     Controls.Bindings[player][control] = text;
+  }
+
+  // The control as the game reads it once it has taken the devices' news.
+  static bool Active(int player, int control, int mode) {
+    TakeControls(ReadControls());
+    return ControlActive(player, control, mode);
   }
 
   ScratchGameFolder folder_;
@@ -31,13 +40,13 @@ TEST_F(BindingsTest, KeyPressIsNewOnceThenHeld) {
   Bind(0, CtlLeft, "K37");
   Bind(0, CtlFlap, "K32");
   plat::SimKey(37, true);
-  EXPECT_TRUE(ControlActive(0, CtlLeft, 0));
-  EXPECT_FALSE(ControlActive(0, CtlLeft, 0));  // the press was read
-  EXPECT_TRUE(ControlActive(0, CtlLeft, 1));
-  EXPECT_FALSE(ControlActive(0, CtlFlap, 1));
-  EXPECT_FALSE(ControlActive(0, CtlLeft, 2));  // unknown mode
+  EXPECT_TRUE(Active(0, CtlLeft, 0));
+  EXPECT_FALSE(Active(0, CtlLeft, 0));  // the press was read
+  EXPECT_TRUE(Active(0, CtlLeft, 1));
+  EXPECT_FALSE(Active(0, CtlFlap, 1));
+  EXPECT_FALSE(Active(0, CtlLeft, 2));  // unknown mode
   plat::SimKey(37, false);
-  EXPECT_FALSE(ControlActive(0, CtlLeft, 1));
+  EXPECT_FALSE(Active(0, CtlLeft, 1));
 }
 
 TEST_F(BindingsTest, TwoPressesBetweenQueriesReadAsNone) {
@@ -46,9 +55,9 @@ TEST_F(BindingsTest, TwoPressesBetweenQueriesReadAsNone) {
     plat::SimKey(70, true);
     plat::SimKey(70, false);
   }
-  EXPECT_FALSE(ControlActive(1, CtlFlap, 0));
+  EXPECT_FALSE(Active(1, CtlFlap, 0));
   plat::SimKey(70, true);
-  EXPECT_TRUE(ControlActive(1, CtlFlap, 0));  // the double press was cleared
+  EXPECT_TRUE(Active(1, CtlFlap, 0));  // the double press was cleared
 }
 
 TEST_F(BindingsTest, JoystickButtonsAndStickDirections) {
@@ -56,19 +65,19 @@ TEST_F(BindingsTest, JoystickButtonsAndStickDirections) {
   Bind(1, CtlFlap, "J13");
   Bind(0, CtlRight, "J0R");
   Bind(1, CtlUp, "J1U");
-  EXPECT_FALSE(ControlActive(0, CtlRight, 1));  // no joystick attached
+  EXPECT_FALSE(Active(0, CtlRight, 1));  // no joystick attached
   plat::SimJoyButton(1, 3, true);
-  EXPECT_FALSE(ControlActive(0, CtlFlap, 0));  // port 0's button 3 is not port 1's
-  EXPECT_TRUE(ControlActive(1, CtlFlap, 0));
-  EXPECT_FALSE(ControlActive(1, CtlFlap, 0));
-  EXPECT_TRUE(ControlActive(1, CtlFlap, 1));
+  EXPECT_FALSE(Active(0, CtlFlap, 0));  // port 0's button 3 is not port 1's
+  EXPECT_TRUE(Active(1, CtlFlap, 0));
+  EXPECT_FALSE(Active(1, CtlFlap, 0));
+  EXPECT_TRUE(Active(1, CtlFlap, 1));
   plat::SimJoyAxis(0, 0, 0.99f);
-  EXPECT_FALSE(ControlActive(0, CtlRight, 1));  // only full deflection counts
+  EXPECT_FALSE(Active(0, CtlRight, 1));  // only full deflection counts
   plat::SimJoyAxis(0, 0, 1.0f);
-  EXPECT_TRUE(ControlActive(0, CtlRight, 0));  // sticks answer held, in any mode
-  EXPECT_TRUE(ControlActive(0, CtlRight, 0));
+  EXPECT_TRUE(Active(0, CtlRight, 0));  // sticks answer held, in any mode
+  EXPECT_TRUE(Active(0, CtlRight, 0));
   plat::SimJoyAxis(1, 1, -1.0f);
-  EXPECT_TRUE(ControlActive(1, CtlUp, 1));
+  EXPECT_TRUE(Active(1, CtlUp, 1));
 }
 
 // A pad plugged in plays with the shipped bindings, no line of input.cfg
@@ -81,30 +90,30 @@ TEST_F(BindingsTest, PadsPlayTheShippedBindings) {
   for (int p = 0; p < 2; ++p) {
     for (const auto& press : presses) {
       plat::SimJoyButton(p, press.button, true);
-      EXPECT_TRUE(ControlActive(p, press.control, 0)) << p << " " << press.control;
-      EXPECT_FALSE(ControlActive(p, press.control, 0)) << "the press was read";
-      EXPECT_TRUE(ControlActive(p, press.control, 1)) << p << " " << press.control;
-      EXPECT_FALSE(ControlActive(1 - p, press.control, 1)) << p << " " << press.control;
+      EXPECT_TRUE(Active(p, press.control, 0)) << p << " " << press.control;
+      EXPECT_FALSE(Active(p, press.control, 0)) << "the press was read";
+      EXPECT_TRUE(Active(p, press.control, 1)) << p << " " << press.control;
+      EXPECT_FALSE(Active(1 - p, press.control, 1)) << p << " " << press.control;
       plat::SimJoyButton(p, press.button, false);
-      EXPECT_FALSE(ControlActive(p, press.control, 1)) << p << " " << press.control;
+      EXPECT_FALSE(Active(p, press.control, 1)) << p << " " << press.control;
     }
     plat::SimJoyAxis(p, 0, -1);
     plat::SimJoyAxis(p, 1, 1);
-    EXPECT_TRUE(ControlActive(p, CtlLeft, 1) && ControlActive(p, CtlDown, 1)) << p;
-    EXPECT_FALSE(ControlActive(p, CtlRight, 1) || ControlActive(p, CtlUp, 1)) << p;
+    EXPECT_TRUE(Active(p, CtlLeft, 1) && Active(p, CtlDown, 1)) << p;
+    EXPECT_FALSE(Active(p, CtlRight, 1) || Active(p, CtlUp, 1)) << p;
     plat::SimJoyAxis(p, 0, 0);
     plat::SimJoyAxis(p, 1, 0);
   }
   // The keys still play, and a key and a pad pressed together are one press.
   plat::SimKey(plat::VK_SPACE, true);
   plat::SimJoyButton(0, 0, true);
-  EXPECT_TRUE(ControlActive(0, CtlFlap, 0));
-  EXPECT_FALSE(ControlActive(0, CtlFlap, 0));
+  EXPECT_TRUE(Active(0, CtlFlap, 0));
+  EXPECT_FALSE(Active(0, CtlFlap, 0));
 
   // A control bound to the joystick itself takes nothing more.
   Bind(1, CtlFlap, "J13");
   plat::SimJoyButton(1, 0, true);
-  EXPECT_FALSE(ControlActive(1, CtlFlap, 1));
+  EXPECT_FALSE(Active(1, CtlFlap, 1));
 }
 
 TEST_F(BindingsTest, UnknownAndEmptyBindingsNeverActivate) {
@@ -113,7 +122,7 @@ TEST_F(BindingsTest, UnknownAndEmptyBindingsNeverActivate) {
   plat::SimJoyAxis(0, 1, -1.0f);
   for (const char* text : texts) {
     Bind(0, CtlUp, text);
-    EXPECT_FALSE(ControlActive(0, CtlUp, 1)) << '"' << text << '"';
+    EXPECT_FALSE(Active(0, CtlUp, 1)) << '"' << text << '"';
   }
 }
 

@@ -7,6 +7,7 @@
 #include "common/units.h"
 #include "platform/audio.h"
 #include "present/particles.h"
+#include "present/present.h"
 #include "shell/headless.h"
 #include "support/arena_fixture.h"
 #include "world/game.h"
@@ -48,6 +49,7 @@ class ClashTest : public ArenaFixture {
     int before = plat::ChannelsAllocated();
     Clash c = ClashWithPlayers(*enemy, kEnemyX, kEnemyY);
     if (c.killed >= 0) KillPlayer(c.killed, 0);
+    PlayEvents();
     if (sounds) *sounds = plat::ChannelsAllocated() - before;
     return c;
   }
@@ -160,7 +162,7 @@ TEST_F(ClashTest, AnUnseatedRiderLeavesAnEggThatHatchesOneRankHigher) {
     ASSERT_TRUE(Meet(enemy).unseated);
     EXPECT_EQ(Game.Scores[0], c.points);
     EXPECT_EQ(Particles.PartCount, parts + 11) << "a burst and ten sparks";
-    Obj* egg = Objects.CurObj;
+    Obj* egg = CurrentObject();
     ASSERT_EQ(egg->ID, Obj::kEgg);
     EXPECT_EQ(egg->HC2, c.eggRank) << "rank " << c.rank;
     EXPECT_EQ(egg->HC, identity);
@@ -197,9 +199,11 @@ TEST_F(ClashTest, DeathTakesALifeOrThePlayerAndMaybeTheGame) {
     Objects.ObjList.Append(Obj::Create(0, 50, 0, Obj::kPter, 0, 0));
     Obj* spark = Obj::Create(0, 80, 0, Obj::kFireSpark, 0, 0);
     Objects.ObjList.Append(spark);
+    PlayEvents();  // the spark's own sound
     int parts = Particles.PartCount;
     int sounds = plat::ChannelsAllocated();
     KillPlayer(0, 0);
+    PlayEvents();
     EXPECT_EQ(plat::ChannelsAllocated() - sounds, 1) << "the death sound";
     EXPECT_EQ(Particles.PartCount, parts + 11) << "a burst and ten sparks";
     EXPECT_EQ(Game.Lives[0], c.out ? 0 : c.lives - 1);

@@ -8,6 +8,7 @@
 
 #include "common/flow.h"
 #include "platform/platform.h"
+#include "present/decor.h"
 #include "shell/digest.h"
 #include "shell/headless.h"
 #include "support/game_folder.h"

@@ -6,9 +6,11 @@
 
 #include <string>
 
+#include "actors/kinds.h"
 #include "common/units.h"
 #include "platform/audio.h"
 #include "platform/gfx.h"
+#include "present/present.h"
 #include "support/arena_fixture.h"
 #include "world/clock.h"
 #include "world/game.h"
@@ -96,7 +98,8 @@ TEST_F(EnemyTest, EachRankFlapsByItsOwnOddsAndHuntersAndShadowsGlideLevel) {
       o->YI = 0;
       o->X = kSkyX;
       o->T = GameClock() - c.sinceFlap;
-      o->Render(0);
+      UpdateObject(*o, 0);
+      PlayEvents();
       if (o->YI == -0.25f) ++flaps;
       if (o->YI == 0) ++glides;
       if (o->YI != -0.25f && o->YI != 0) {
@@ -116,7 +119,8 @@ TEST_F(EnemyTest, EachRankSpeedsUpToItsOwnTopSpeed) {
     for (int i = 0; i < 40; ++i) {
       o->X = kSkyX;
       o->Y = kSkyY;
-      o->Render(0);
+      UpdateObject(*o, 0);
+      PlayEvents();
       ASSERT_LE(o->XI, top[rank] + 0.15f);
     }
     EXPECT_FLOAT_EQ(o->XI, top[rank]) << "rank " << rank;
@@ -131,7 +135,8 @@ TEST_F(EnemyTest, ARiderBelowRow333IsPushedUpAndNeverReachesTheLava) {
       Obj* o = Flying(rank, 60, 340, 1);  // over the left lava pool
       o->R = walking ? 0 : 1;
       o->F = walking ? 6 : 13;
-      o->Render(0);
+      UpdateObject(*o, 0);
+      PlayEvents();
       EXPECT_FLOAT_EQ(o->YI, walking ? -1.25f : o->YI) << "a walking rider takes off";
       EXPECT_LT(o->YI, 0) << "rank " << rank;
       int lowest = 0;

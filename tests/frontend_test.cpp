@@ -16,6 +16,7 @@
 #include "platform/platform.h"
 #include "rules/waves.h"
 #include "shell/headless.h"
+#include "shell/ingame.h"
 #include "shell/screens.h"
 #include "support/board_server.h"
 #include "support/game_folder.h"

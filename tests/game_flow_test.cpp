@@ -6,6 +6,7 @@
 #include "common/flow.h"
 #include "common/units.h"
 #include "platform/platform.h"
+#include "rules/game.h"
 #include "rules/spawn.h"
 #include "rules/waves.h"
 #include "support/arena_fixture.h"
@@ -53,7 +54,7 @@ TEST_F(GameFlowTest, TheTitlesMenuStartsAOneOrTwoPlayerGameForEitherPlayersConfi
 TEST_F(GameFlowTest, TheRidersComeInOneSecondIntoTheFirstWaveEachSpendingALife) {
   NewGame(1);
   int started = GameClock();
-  while (GameClock() <= started + 999) {
+  while (NextFrameClock() <= started + 999) {
     EXPECT_EQ(Frames(1), 0);
     ASSERT_EQ(Game.PlayersEntered, 0);
     // Not in play yet: the controls move nothing.
@@ -157,7 +158,7 @@ TEST_F(GameFlowTest, APterodactylHuntsAPlayerWhoTakesTooLong) {
     Spawn.PterPresent = 0;
     Spawn.PterTime = GameClock() - 25000;
     SpawnPter();
-    Obj* pter = Objects.CurObj;
+    Obj* pter = CurrentObject();
     EXPECT_EQ(pter->X, l.x) << l.px << ", " << l.py;
     EXPECT_EQ(pter->Y, l.y) << l.px << ", " << l.py;
     EXPECT_EQ(pter->D, l.dir);

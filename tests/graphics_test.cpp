@@ -10,7 +10,9 @@
 #include "common/pictures.h"
 #include "common/sound.h"
 #include "common/units.h"
+#include "persist/colours.h"
 #include "persist/settings.h"
+#include "present/decor.h"
 #include "shell/headless.h"
 #include "support/game_folder.h"
 #include "world/clock.h"
@@ -189,6 +191,7 @@ TEST_F(GraphicsTest, ChampionBannerAndBorderAnimateOnTheirOwnClocks) {
     banner += Decor.ChampFrame != champ;
     border += Decor.BorderPhase != phase;
     plat::AdvanceVirtualClock(1000.0 / 60);
+    TickClock(plat::Millisecs());
   }
   // A step once more than 119 ms (199 ms) have passed: every 8 (13) frames.
   EXPECT_EQ(banner, 7);

@@ -10,18 +10,22 @@
 #include <string>
 #include <vector>
 
+#include "actors/kinds.h"
 #include "collide/collide.h"
 #include "common/settings.h"
 #include "common/sound.h"
 #include "common/units.h"
 #include "platform/platform.h"
 #include "present/particles.h"
+#include "present/present.h"
+#include "rules/hazards.h"
 #include "rules/waves.h"
 #include "support/arena_fixture.h"
 #include "world/clock.h"
 #include "world/game.h"
 #include "world/graphics.h"
 #include "world/object.h"
+#include "world/sound.h"
 #include "world/stage.h"
 
 namespace {
@@ -76,9 +80,10 @@ class HazardsTest : public ArenaFixture {
 
   // One pass 1 step of one object, then a frame's time.
   static void Step(Obj* o) {
-    Objects.CurObj = o;
-    o->Render(1);
-    plat::AdvanceVirtualClock(1000.0 / 60);
+    Objects.CurObj = RecordList<Obj>::PlaceOf(o);
+    UpdateObject(*o, 1);
+    PlayEvents();
+    Tick();
   }
 
   // Player p in play at (x, y), standing (frame 0).
@@ -187,14 +192,14 @@ TEST_F(HazardsTest, EachSpawnerKeepsItsPeriodAndWarnsAhead) {
   for (const Case& c : cases) {
     std::string name = "wave " + std::to_string(c.wave);
     OnWave(c.wave, c.stage, c.lava);
-    plat::StopChannel(CometWarnChannel);
+    StopChannel(Sounds.CometWarnChannel);
     int start = GameClock();
     std::vector<int> warnings;
     int spawnedAt = -1, spawnSounds = -1;
     while (spawnedAt < 0 && GameClock() - start < c.period + 1000) {
-      int t = GameClock() - start;  // the time the frame runs at
+      int t = NextFrameClock() - start;  // the time the frame runs at
       int shakeTime = Arena.ShakeTime;
-      bool whistling = plat::ChannelPlaying(CometWarnChannel);
+      bool whistling = ChannelPlaying(Sounds.CometWarnChannel);
       int sounds = Frames(1);
       if (CountObjects(c.kind) > 0) {
         spawnedAt = t;
@@ -202,7 +207,7 @@ TEST_F(HazardsTest, EachSpawnerKeepsItsPeriodAndWarnsAhead) {
         break;
       }
       bool shook = Arena.ShakeCount == 0 && Arena.ShakeTime != shakeTime;
-      bool whistled = !whistling && plat::ChannelPlaying(CometWarnChannel);
+      bool whistled = !whistling && ChannelPlaying(Sounds.CometWarnChannel);
       if (sounds > 0 || shook || whistled) {
         warnings.push_back(t);
         EXPECT_EQ(sounds, 1) << name << " at " << t;
@@ -244,7 +249,7 @@ TEST_F(HazardsTest, AnIcicleSpotNeverRepeatsAndWaveNineSparesTheMiddle) {
       int now = GameClock();
       Hazards.HazardTime = now - 2000;
       SpawnIcicle();
-      const Obj& o = *Objects.CurObj;
+      const Obj& o = *CurrentObject();
       ASSERT_EQ(o.ID, Obj::kIcicle);
       int spot = -1;
       for (int s = 0; s < 4; ++s) {
@@ -459,8 +464,9 @@ TEST_F(HazardsTest, AnIcicleGrowsHarmlesslyHangsItsTimeThenFallsAndShatters) {
     Frames(1);
     ASSERT_LT(GameClock() - hangs, 2000);
   }
-  EXPECT_GE(GameClock() - hangs, 1000 + 16);  // the clock reads the next frame's time
-  EXPECT_LE(GameClock() - hangs, 1000 + 2 * 17);
+  // The clock reads the time of the frame that let it go.
+  EXPECT_GE(GameClock() - hangs, 1000);
+  EXPECT_LE(GameClock() - hangs, 1000 + 17);
   float y = o->Y;
   int frames = 0, sounds = 0;
   while (CountObjects(Obj::kIcicle) == 1) {
@@ -632,7 +638,7 @@ TEST_F(HazardsTest, TheBridgeFlamesBurnTheBridgesAndEndTheWaveThreeTransition) {
 
   int frames = 0;
   while (Waves.WaveTransition == 2) {
-    int now = GameClock();
+    int now = NextFrameClock();
     Frames(1);
     ++frames;
     if (Waves.WaveTransition == 0) {
@@ -693,7 +699,7 @@ TEST_F(HazardsTest, AnEmberRisesLeapsAndFallsBackOnTheLooksGeneratorAlone) {
   uint64_t game = Random.Game.state;
   for (int i = 0; i < 40; ++i) {
     CreateLavaEmber();
-    const Obj& o = *Objects.CurObj;
+    const Obj& o = *CurrentObject();
     EXPECT_EQ(o.ID, Obj::kEmber);
     EXPECT_EQ(o.Y, 448);
     EXPECT_TRUE((o.X >= 0 && o.X <= 73) || (o.X >= 512 && o.X <= 580)) << o.X;
@@ -703,7 +709,7 @@ TEST_F(HazardsTest, AnEmberRisesLeapsAndFallsBackOnTheLooksGeneratorAlone) {
   ClearObjects();
   Arena.LavaBob = -2;
   CreateLavaEmber();
-  Obj* o = Objects.CurObj;
+  Obj* o = CurrentObject();
   int rising = 0;
   while (o->D == 0) {
     Step(o);

@@ -24,8 +24,9 @@
 #include "common/flow.h"
 #include "common/settings.h"
 #include "platform/system.h"
-#include "present/hud.h"
+#include "present/decor.h"
 #include "shell/headless.h"
+#include "shell/ingame.h"
 #include "support/game_folder.h"
 #include "world/clock.h"
 #include "world/game.h"
@@ -170,10 +171,11 @@ class TableFolder {
 
 // Ends the game through the HUD, as the frame loop does once the game-over
 // banner has shown.
+// The game over, once its banner has shown.
 void EndGame() {
   Waves.Wave = 999;
-  Waves.WaveStartTime = GameClock() - 3001;
-  DrawWaveBanner();
+  TickClock(plat::Millisecs());
+  GameOverHandOff();
 }
 
 }  // namespace

@@ -12,9 +12,11 @@
 #include "platform/platform.h"
 #include "present/particles.h"
 #include "present/text.h"
+#include "rules/game.h"
 #include "support/arena_fixture.h"
 #include "support/drawing.h"
 #include "world/clock.h"
+#include "world/events.h"
 #include "world/game.h"
 #include "world/object.h"
 
@@ -91,6 +93,7 @@ TEST_F(HudTest, TheWaveBannerShowsInTheSecondAndThirdSecondsOfAWave) {
                                {c.eggs, -1, Trunc(114 * ScaleY), 255, 255, 255}});
     EXPECT_TRUE(banner.pixels == text.pixels) << "wave " << c.wave << " at " << c.since << " ms";
     // Nothing hunts the players while the banner shows.
+    EXPECT_TRUE(BannerStep());
     bool shown = !c.line.empty();
     EXPECT_EQ(Spawn.PterPresent, shown ? 0 : 1);
     EXPECT_EQ(Spawn.PterTime == GameClock(), shown);
@@ -107,11 +110,11 @@ TEST_F(HudTest, GameOverShowsThenHandsTheGameBackToTheFrontEnd) {
   EXPECT_EQ(Flow.InMenu, 0);
 
   Objects.ObjList.Append(Obj::Create(100, 100, 0, Obj::kEnemyRider, 1, 0));
-  EmitParticle(50, 50, 0, Part::kBurst, 0);
+  MakeParticle(50, 50, 0, Part::kBurst, 0);
   Flow.CheatOn = 1;
   Waves.CurrentSong = 3;
   Waves.WaveStartTime = GameClock() - 3001;
-  DrawWaveBanner();
+  Frames(1);  // the banner has shown
   EXPECT_EQ(Flow.InMenu, 1);
   EXPECT_EQ(Flow.ReturnGuard, 1);
   EXPECT_EQ(Flow.CheatOn, 0);

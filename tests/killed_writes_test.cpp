@@ -15,6 +15,7 @@
 
 #include "common/pictures.h"
 #include "common/settings.h"
+#include "persist/colours.h"
 #include "persist/settings.h"
 #include "shell/headless.h"
 #include "support/game_folder.h"

@@ -1,7 +1,8 @@
 // The code's layers run one way: the platform at the bottom, then the
-// collision layers, the shared floor, the subsystems, and the shell on top.
-// Only the platform talks to SDL, libpng, vorbis and FreeType, and no two
-// files lean on each other in a circle.
+// collision layers, the shared floor, each game folder on a floor of its own
+// (the game's state, the actors, the rules, the presentation, the files),
+// and the shell on top. Only the platform talks to SDL, libpng, vorbis and
+// FreeType, and no two files lean on each other in a circle.
 #include <gtest/gtest.h>
 
 #include <algorithm>

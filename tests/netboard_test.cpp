@@ -20,10 +20,12 @@
 
 #include "common/sound.h"
 #include "platform/platform.h"
+#include "present/present.h"
 #include "shell/headless.h"
 #include "support/board_server.h"
 #include "support/game_folder.h"
 #include "world/clock.h"
+#include "world/events.h"
 
 namespace {
 
@@ -102,10 +104,18 @@ class NetBoardTest : public ::testing::Test {
   NetBoardTest() {
     NetBoard.FetchDeadlineMs = kDeadlineMs;
     NetBoard.UploadLimitMs = kUploadLimitMs;
-    // Only the failure sound stays audible: every call plays one effect on a
-    // channel of its own, and that channel sounds exactly when it failed.
-    Snd1Up = nullptr;
-    SndEgg2 = nullptr;
+  }
+
+  // The effects asked for since the events were last taken, and of them the
+  // failure sound; the events are then dropped.
+  static void TakeSounds(int& sounds, int& failures) {
+    sounds = failures = 0;
+    for (const Event& e : Events.list) {
+      if (e.kind != Event::kSound) continue;
+      ++sounds;
+      failures += e.sound == SndPter.get();
+    }
+    DiscardEvents();
   }
 
   struct Outcome {
@@ -121,15 +131,13 @@ class NetBoardTest : public ::testing::Test {
     std::remove("uploaded.dat");
     WriteBytes(kNetScoreFile, "left by a run that was killed\r\n");
     Outcome out;
-    int sounding = plat::ChannelsSounding();
     UploadChannel = plat::PlaySound(SndRespawn.get(), UploadChannel);
-    int allocated = plat::ChannelsAllocated();
+    DiscardEvents();
     auto start = SteadyClock::now();
     SubmitNetScore(entry);
     out.ms = MsSince(start);
     EXPECT_FALSE(plat::ChannelPlaying(UploadChannel)) << "the upload sound stops";
-    out.sounds = plat::ChannelsAllocated() - allocated;
-    out.failures = plat::ChannelsSounding() - sounding;
+    TakeSounds(out.sounds, out.failures);
     out.uploaded = ReadBytes("uploaded.dat");
     EXPECT_EQ(LeftBehind(), std::vector<std::string>{}) << entry;
     return out;
@@ -137,12 +145,11 @@ class NetBoardTest : public ::testing::Test {
 
   Outcome Load(bool& shown) {
     Outcome out;
-    int allocated = plat::ChannelsAllocated(), sounding = plat::ChannelsSounding();
+    DiscardEvents();
     auto start = SteadyClock::now();
     shown = LoadNetBoard();
     out.ms = MsSince(start);
-    out.sounds = plat::ChannelsAllocated() - allocated;
-    out.failures = plat::ChannelsSounding() - sounding;
+    TakeSounds(out.sounds, out.failures);
     return out;
   }
 

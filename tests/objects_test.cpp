@@ -2,12 +2,15 @@
 // warp flash, and the count of live objects.
 #include <gtest/gtest.h>
 
+#include "actors/kinds.h"
 #include "common/units.h"
 #include "platform/audio.h"
 #include "present/particles.h"
+#include "present/present.h"
 #include "support/arena_fixture.h"
 #include "world/game.h"
 #include "world/object.h"
+#include "world/sound.h"
 
 class ObjectTest : public ArenaFixture {
  protected:
@@ -27,7 +30,6 @@ TEST_F(ObjectTest, EnemyRidersStartMaterialisingOrActiveWithTheirOwnIdentity) {
   const Case cases[] = {{0, 0, 0, 0, 1}, {1, 1, 0, 0, 1}, {2, 1, 1, 5, 1}};
   for (const Case& c : cases) {
     int seq = Objects.RiderSeq;
-    int allocated = plat::ChannelsAllocated();
     Obj* o = Obj::Create(100, 200, 1, Obj::kEnemyRider, c.d, 0);
     EXPECT_EQ(o->A, c.a) << "d " << c.d;
     EXPECT_EQ(o->D, c.dir) << "d " << c.d;
@@ -36,9 +38,9 @@ TEST_F(ObjectTest, EnemyRidersStartMaterialisingOrActiveWithTheirOwnIdentity) {
     EXPECT_EQ(o->C2, 1);
     EXPECT_EQ(o->S, seq) << "identity";
     EXPECT_EQ(Objects.RiderSeq, seq + 1);
-    EXPECT_EQ(plat::ChannelsAllocated(), allocated + 1) << "its own silent channel";
-    EXPECT_FALSE(plat::ChannelPlaying(o->SC));
-    EXPECT_EQ(Objects.CurObj, o);
+    EXPECT_NE(o->SC, NoChannel) << "its own silent channel";
+    EXPECT_FALSE(ChannelPlaying(o->SC));
+    EXPECT_EQ(CurrentObject(), o);
   }
 }
 
@@ -96,7 +98,8 @@ TEST_F(ObjectTest, EachPassMovesOnlyItsOwnKinds) {
       Objects.ObjList.Append(o);
       Obj before = *o;
       int parts = Particles.PartCount, objs = Objects.ObjCount;
-      o->Render(mode);
+      UpdateObject(*o, mode);
+      PlayEvents();
       bool changed = !Same(before, *o) || Particles.PartCount != parts || Objects.ObjCount != objs;
       if (!own) {
         EXPECT_FALSE(changed) << "kind " << kind << " in pass " << mode;
@@ -108,11 +111,13 @@ TEST_F(ObjectTest, EachPassMovesOnlyItsOwnKinds) {
   Obj* rider = Obj::Create(200, 100, 0, Obj::kEnemyRider, 0, 0);
   Objects.ObjList.Append(rider);
   rider->T -= 100;
-  rider->Render(0);
+  UpdateObject(*rider, 0);
+  PlayEvents();
   EXPECT_EQ(rider->R, 2) << "materialising";
   Obj* flash = Obj::Create(200, 100, 0, Obj::kWarpFlash, 0, 0);
   Objects.ObjList.Append(flash);
-  flash->Render(1);
+  UpdateObject(*flash, 1);
+  PlayEvents();
   EXPECT_FLOAT_EQ(flash->Alp, 0.02f);
 }
 
@@ -128,7 +133,10 @@ TEST_F(ObjectTest, AWarpFlashBrightensSheddingDotsThenFadesAway) {
     int dots = 0, frames = 0;
     while (Objects.ObjList.Length() > 0 && frames < 200) {
       int before = Particles.PartCount;
-      for (Obj& o : Objects.ObjList.Each()) o.Render(1);
+      for (Obj& o : Objects.ObjList.Each()) {
+        UpdateObject(o, 1);
+        PlayEvents();
+      }
       dots += Particles.PartCount - before;
       ++frames;
     }

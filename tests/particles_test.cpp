@@ -12,13 +12,14 @@
 #include <set>
 #include <vector>
 
+#include "common/looks.h"
 #include "common/units.h"
 #include "platform/gfx.h"
 #include "platform/system.h"
-#include "present/looks.h"
 #include "support/alloc_counter.h"
 #include "support/arena_fixture.h"
 #include "world/clock.h"
+#include "world/events.h"
 #include "world/game.h"
 #include "world/graphics.h"
 
@@ -113,8 +114,6 @@ class ParticlesTest : public ArenaFixture {
       p.Render();
     }
   }
-
-  static void Tick() { plat::AdvanceVirtualClock(1000.0 / 60); }
 
   // One frame's pass over the particles, on a cleared screen.
   void Draw() const {
@@ -815,7 +814,7 @@ TEST_F(ParticlesTest, PartCountMatchesTheListWhileAShowerComesAndGoes) {
   int made = 0;
   for (int i = 0; i < 10; ++i) {
     for (int kind = 0; kind <= 9; ++kind) {
-      EmitParticle(100.0f + 30 * static_cast<float>(kind), 200, i % 6, kind, i % 3);
+      MakeParticle(100.0f + 30 * static_cast<float>(kind), 200, i % 6, kind, i % 3);
       ++made;
     }
   }
@@ -823,7 +822,7 @@ TEST_F(ParticlesTest, PartCountMatchesTheListWhileAShowerComesAndGoes) {
   int frames = 0;
   while (Particles.PartList.Length() > 0 && frames < 2000) {
     if (frames == 150) Waves.WaveTransition = 1;  // the rest splash on the bridge height
-    if (frames < 100 && frames % 3 == 0) EmitParticle(0, 0, 0, Part::kRaindrop, 0);
+    if (frames < 100 && frames % 3 == 0) MakeParticle(0, 0, 0, Part::kRaindrop, 0);
     plat::Cls();
     PlayState();
     for (Part& p : Particles.PartList.Each()) {
@@ -864,7 +863,7 @@ TEST_F(ParticlesTest, ParticlesOnlyDrawFromTheCosmeticGenerator) {
   for (int frame = 0; frame < 200; ++frame) {
     if (frame == 100) Waves.WaveTransition = 1;
     for (int kind = 1; kind <= 8; ++kind) {
-      EmitParticle(100, 200, frame % 6, kind, frame % 4);
+      MakeParticle(100, 200, frame % 6, kind, frame % 4);
     }
     Pass();
   }
@@ -875,12 +874,12 @@ TEST_F(ParticlesTest, ParticlesOnlyDrawFromTheCosmeticGenerator) {
 TEST_F(ParticlesTest, SteadyWeatherAndSparksAllocateNothing) {
   Arena.WorldFrame = 6;
   auto frame = [](int i) {
-    EmitParticle(0, 0, 0, Part::kRaindrop, 0);
-    EmitParticle(0, 0, 0, Part::kSnowflake, 0);
-    EmitParticle(200, 300, i % 6, Part::kSpark, i % 3);
-    if (i % 10 == 0) EmitParticle(200, 300, 0, Part::kBurst, 0);
+    MakeParticle(0, 0, 0, Part::kRaindrop, 0);
+    MakeParticle(0, 0, 0, Part::kSnowflake, 0);
+    MakeParticle(200, 300, i % 6, Part::kSpark, i % 3);
+    if (i % 10 == 0) MakeParticle(200, 300, 0, Part::kBurst, 0);
     for (Part& p : Particles.PartList.Each()) p.Render();
-    plat::AdvanceVirtualClock(1000.0 / 60);
+    Tick();
   };
   for (int i = 0; i < 1200; ++i) frame(i);  // the pools grow to what steady play needs
   const size_t before = AllocationCount();

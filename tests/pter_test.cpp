@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include "actors/kinds.h"
 #include "platform/platform.h"
+#include "present/present.h"
 #include "support/arena_fixture.h"
 #include "world/game.h"
 #include "world/object.h"
@@ -51,7 +53,8 @@ TEST_F(PterTest, OnlyAPlayerFacingItAtItsHeadFellsIt) {
     Obj* pter = Meet(c.dir, 0, c.rows, c.frame);
     Game.Lives[0] = 3;
     Game.Scores[0] = 0;
-    pter->Render(0);
+    UpdateObject(*pter, 0);
+    PlayEvents();
     if (c.felled) {
       EXPECT_EQ(pter->A, 1) << c.what;
       EXPECT_EQ(Game.Scores[0], 1000) << c.what;
@@ -72,7 +75,8 @@ TEST_F(PterTest, TheGoldOnePaysMoreAndALifeBeyondTheReserve) {
     Obj* pter = Meet(0, 1, 0, 6);
     Game.Lives[0] = c.lives;
     Game.Scores[0] = c.score;
-    pter->Render(0);
+    UpdateObject(*pter, 0);
+    PlayEvents();
     EXPECT_EQ(Game.Scores[0], c.score + 2500);
     EXPECT_EQ(Game.Lives[0], c.livesAfter) << "from " << c.lives;
   }
@@ -80,7 +84,8 @@ TEST_F(PterTest, TheGoldOnePaysMoreAndALifeBeyondTheReserve) {
 
 TEST_F(PterTest, ItDiesAwayAndOnlyThenMayAnotherCome) {
   Obj* pter = Meet(0, 0, 0, 6);
-  pter->Render(0);
+  UpdateObject(*pter, 0);
+  PlayEvents();
   ASSERT_EQ(pter->A, 1);
   int frames = 0;
   while (CountObjects(Obj::kPter) > 0 && frames++ < 200) {
@@ -99,7 +104,8 @@ TEST_F(PterTest, ItWrapsWhileEnemiesAreLeftAndOtherwiseLeavesWithoutClearingTheF
     Objects.ObjList.Append(pter);
     Spawn.PterPresent = 1;
     Waves.EnemiesLeft = left;
-    pter->Render(0);
+    UpdateObject(*pter, 0);
+    PlayEvents();
     EXPECT_EQ(CountObjects(Obj::kPter), left) << "enemies left " << left;
     if (left) {
       EXPECT_LT(pter->X, 0) << "round to the other side";
@@ -113,7 +119,8 @@ TEST_F(PterTest, APlayerOnThePadIsUnharmedAndThePterodactylGoes) {
   Rider.X[0] = kPterX;  // right in it
   Spawn.RespawnState[0] = 3;
   Game.Lives[0] = 3;
-  pter->Render(0);
+  UpdateObject(*pter, 0);
+  PlayEvents();
   EXPECT_EQ(CountObjects(Obj::kPter), 0);
   EXPECT_EQ(Game.Lives[0], 3);
   EXPECT_EQ(Spawn.RespawnState[0], 3);

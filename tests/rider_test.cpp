@@ -15,6 +15,7 @@
 #include "support/arena_fixture.h"
 #include "world/clock.h"
 #include "world/game.h"
+#include "world/sound.h"
 #include "world/stage.h"
 
 namespace {
@@ -198,7 +199,7 @@ TEST_F(RiderTest, SkiddingBrakesAndBrakesAtHalfTheRateOnIce) {
     Frame();
     EXPECT_EQ(Rider.Skid[0], 1) << "stage " << c.stage;
     EXPECT_EQ(Rider.F[0], 11);
-    EXPECT_TRUE(plat::ChannelPlaying(Rider.SkidChannels[0])) << "the skid sounds";
+    EXPECT_TRUE(ChannelPlaying(Rider.SkidChannels[0])) << "the skid sounds";
     Frames(9);
     plat::SimKey(kLeftKey, false);
     EXPECT_NEAR(Rider.I[0], 3 - 10 * c.perFrame, 1e-4) << "stage " << c.stage;
@@ -220,7 +221,7 @@ TEST_F(RiderTest, ASkidWithNoDirectionHeldBrakesToAStandstill) {
   EXPECT_EQ(Rider.I[0], 0);
   EXPECT_EQ(Rider.Skid[0], 0);
   EXPECT_EQ(Rider.F[0], 6) << "standing, facing right";
-  EXPECT_FALSE(plat::ChannelPlaying(Rider.SkidChannels[0]));
+  EXPECT_FALSE(ChannelPlaying(Rider.SkidChannels[0]));
   float x = Rider.X[0];
   Frames(10);
   EXPECT_EQ(Rider.X[0], x) << "and stays there";
@@ -230,11 +231,11 @@ TEST_F(RiderTest, AFlapEndsASkid) {
   Stand(150, kFloorY, 2);
   plat::SimKey(kLeftKey, true);
   Frame();
-  ASSERT_TRUE(plat::ChannelPlaying(Rider.SkidChannels[0]));
+  ASSERT_TRUE(ChannelPlaying(Rider.SkidChannels[0]));
   FlapFrame();
   plat::SimKey(kLeftKey, false);
   EXPECT_EQ(Rider.Skid[0], 0);
-  EXPECT_FALSE(plat::ChannelPlaying(Rider.SkidChannels[0]));
+  EXPECT_FALSE(ChannelPlaying(Rider.SkidChannels[0]));
   EXPECT_EQ(Rider.Flap[0], 1);
 }
 

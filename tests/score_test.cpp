@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/audio.h"
+#include "present/present.h"
 #include "support/arena_fixture.h"
 #include "world/game.h"
 
@@ -32,6 +33,7 @@ TEST_F(ScoreTest, EveryTwentyThousandPointsBringAnExtraLifeUpToAMillion) {
     Game.Lives[1] = c.lives;
     int sounds = plat::ChannelsAllocated();
     AddScore(1, c.points);
+    PlayEvents();
     EXPECT_EQ(Game.Scores[1], c.score + c.points);
     EXPECT_EQ(Game.Lives[1], c.livesAfter) << c.score << " + " << c.points;
     EXPECT_EQ(plat::ChannelsAllocated() - sounds, c.jingle ? 1 : 0) << c.score << " + " << c.points;

@@ -17,6 +17,9 @@
 #include "persist/hiscore.h"
 #include "persist/settings.h"
 #include "platform/platform.h"
+#include "present/present.h"
+#include "present/stars.h"
+#include "rules/game.h"
 #include "shell/headless.h"
 #include "shell/ingame.h"
 #include "support/alloc_counter.h"
@@ -24,6 +27,7 @@
 #include "world/clock.h"
 #include "world/game.h"
 #include "world/graphics.h"
+#include "world/sound.h"
 
 namespace {
 
@@ -176,6 +180,8 @@ TEST(StartUp, MissingAssetEndsStartUpNamingTheFile) {
 TEST_F(ShellTest, PausedTimeDoesNotAdvanceTheGameClock) {
   HeadlessGame game;
   game.RunFrames(10);
+  // A pause starts inside a frame, at the frame's time.
+  TickClock(plat::Millisecs());
   int before = GameClock();
   int realBefore = plat::Millisecs();
   StartPause();
@@ -209,25 +215,29 @@ TEST_F(ShellTest, EscapeDuringAPauseEndsTheGameAndSavesSettings) {
 TEST_F(ShellTest, BackwardStepOfTheCounterCountsAsElapsed) {
   HeadlessGame game;
   int before = GameClock();
-  plat::SetVirtualClock(plat::Millisecs() - 500);
+  int now = Clock.ClockLastTick;
+  TickClock(now - 500);
   EXPECT_EQ(GameClock(), before + 500);
-  plat::AdvanceVirtualClock(20);
+  TickClock(now - 480);
   EXPECT_EQ(GameClock(), before + 520);
+  TickClock(now - 480);
+  EXPECT_EQ(GameClock(), before + 520) << "the same time again adds nothing";
 }
 
 TEST_F(ShellTest, SilentEffectsStillAllocateAChannel) {
   HeadlessGame game;
   Settings.SfxVolume = 0;
-  int allocated = plat::ChannelsAllocated();
   int sounding = plat::ChannelsSounding();
-  plat::Channel channel = PlaySfx(SndFlap);
-  EXPECT_NE(channel, plat::NoChannel);
-  EXPECT_EQ(plat::ChannelsAllocated(), allocated + 1);
-  EXPECT_EQ(plat::ChannelsSounding(), sounding);
-  EXPECT_FALSE(plat::ChannelPlaying(channel));
+  ::Channel channel = PlaySfx(SndFlap);
+  EXPECT_NE(channel, NoChannel);
+  EXPECT_FALSE(ChannelPlaying(channel));
+  PlayEvents();
+  EXPECT_EQ(plat::ChannelsSounding(), sounding) << "nothing heard";
   Settings.SfxVolume = 5;
-  channel = PlaySfx(SndFlap);
-  EXPECT_TRUE(plat::ChannelPlaying(channel));
+  ::Channel other = PlaySfx(SndFlap);
+  EXPECT_NE(other, channel);
+  EXPECT_TRUE(ChannelPlaying(other));
+  PlayEvents();
   EXPECT_EQ(plat::ChannelsSounding(), sounding + 1);
 }
 

@@ -41,7 +41,7 @@ TEST_F(SpawnTest, RidersEnterThreeSecondsIntoTheWaveThreeQuartersOfASecondApart)
       entries.push_back(GameClock() - start);
       EXPECT_EQ(CountObjects(Obj::kWarpFlash), static_cast<int>(entries.size()));
     }
-    plat::Delay(1);
+    Tick(1);
   }
   ASSERT_EQ(entries.size(), 5u);
   EXPECT_GE(entries[0], 3000);
@@ -66,7 +66,7 @@ TEST_F(SpawnTest, EachWaveAndStageUsesItsOwnEntryPoints) {
       Waves.WaveStartTime = Waves.SpawnTime = GameClock() - 5000;
       SpawnEnemies();
       // The rider comes in at the point under the flash, made last.
-      const Obj* flash = Objects.CurObj;
+      const Obj* flash = CurrentObject();
       for (int p = 0; p < 4; ++p) {
         if (flash->X == kEntryPoints[p].x - 9) used.insert(p);
       }

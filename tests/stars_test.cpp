@@ -115,6 +115,7 @@ TEST_F(StarsTest, AFadingStarDimsByAStepAFrameAndThenStaysAllButInvisible) {
   for (int i = 0; i < 160; ++i) {
     s.render();
     alphas.push_back(plat::GetAlpha());
+    s.update(0);
   }
   EXPECT_FLOAT_EQ(alphas[0], 0.5f);
   EXPECT_NEAR(alphas[1], 0.495f, 1e-6);

@@ -10,6 +10,7 @@
 #include "common/settings.h"
 #include "common/sound.h"
 #include "platform/gfx.h"
+#include "rules/game.h"
 #include "support/arena_fixture.h"
 #include "world/clock.h"
 #include "world/game.h"

@@ -4,12 +4,13 @@
 #include "collide/collide.h"
 #include "common/sound.h"
 #include "common/units.h"
-#include "platform/input.h"
-#include "present/particles.h"
 #include "world/clock.h"
+#include "world/controls.h"
+#include "world/events.h"
 #include "world/game.h"
 #include "world/graphics.h"
 #include "world/object.h"
+#include "world/sound.h"
 
 namespace {
 
@@ -86,9 +87,9 @@ void Unseat(Obj& enemy, int p, int code, int xi, int yi) {
     Rider.YI[p] = SpaceStage() ? -(Rider.YI[p] + 1) : -Rider.YI[p];
   }
   PlaySfx(SndKill);
-  EmitParticle(Trunc(2 * ScaleX) + enemy.X, Trunc(6 * ScaleY) + enemy.Y, 0, Part::kBurst, 0);
+  EmitParticle(Trunc(2 * ScaleX) + enemy.X, Trunc(6 * ScaleY) + enemy.Y, 0, Particle::kBurst, 0);
   for (int i = 0; i < 10; ++i) {
-    EmitParticle(Trunc(8 * ScaleX) + enemy.X, Trunc(12 * ScaleY) + enemy.Y, 3, Part::kSpark, 0);
+    EmitParticle(Trunc(8 * ScaleX) + enemy.X, Trunc(12 * ScaleY) + enemy.Y, 3, Particle::kSpark, 0);
   }
   enemy.HC = 0;
   RemoveObj(&enemy);
@@ -136,15 +137,15 @@ void KillPlayer(int p, int burned) {
   if (p < 0 || p > 1 || Spawn.RespawnState[p] != 0) return;
   int now = GameClock();
   EmitParticle(static_cast<float>(Trunc(Rider.X[p] + Trunc(2 * ScaleX))),
-               static_cast<float>(Trunc(Rider.Y[p] + Trunc(6 * ScaleY))), 0, Part::kBurst, burned);
+               static_cast<float>(Trunc(Rider.Y[p] + Trunc(6 * ScaleY))), 0, Particle::kBurst,
+               burned);
   for (int i = 0; i < 10; ++i) {
     EmitParticle(static_cast<float>(Trunc(Trunc(8 * ScaleX) + Rider.X[p])),
-                 static_cast<float>(Trunc(Trunc(12 * ScaleY) + Rider.Y[p])), 3, Part::kSpark,
+                 static_cast<float>(Trunc(Trunc(12 * ScaleY) + Rider.Y[p])), 3, Particle::kSpark,
                  burned);
   }
   PlaySfx(SndDie);
-  plat::FlushKeys();
-  plat::FlushJoy();
+  FlushControls();
 
   if (Game.Lives[p] > 0) {
     Game.Lives[p] -= 1;

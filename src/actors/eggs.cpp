@@ -1,16 +1,18 @@
 #include "actors/eggs.h"
 
 #include "actors/score.h"
+#include "actors/sprite.h"
 #include "collide/collide.h"
 #include "common/flow.h"
 #include "common/sound.h"
 #include "common/units.h"
 #include "platform/gfx.h"
-#include "present/particles.h"
 #include "world/clock.h"
+#include "world/events.h"
 #include "world/game.h"
 #include "world/graphics.h"
 #include "world/object.h"
+#include "world/sound.h"
 #include "world/stage.h"
 
 namespace {
@@ -42,7 +44,7 @@ Obj* FirstOf(int kind, int link, int state = -1) {
 }
 
 void PointsPicture(float x, float y, int value, int gold) {
-  EmitParticle(x, y, value, Part::kPoints, gold);
+  EmitParticle(x, y, value, Particle::kPoints, gold);
 }
 
 // A player collects the egg or hatchling: points for the chain (and for an
@@ -80,9 +82,9 @@ void Collect(Obj& o, int p) {
 // Too close to the lava: the egg burns, and counts off the wave unpaid.
 bool Burns(Obj& o) {
   if (Trunc(o.Y) < Arena.LavaLevel - 16) return false;
-  EmitParticle(o.X - Trunc(3 * ScaleX), o.Y - Trunc(3 * ScaleY), 0, Part::kBurst, 1);
+  EmitParticle(o.X - Trunc(3 * ScaleX), o.Y - Trunc(3 * ScaleY), 0, Particle::kBurst, 1);
   for (int i = 0; i < 10; ++i) {
-    EmitParticle(Trunc(4 * ScaleX) + o.X, Trunc(4 * ScaleY) + o.Y, 3, Part::kSpark, 1);
+    EmitParticle(Trunc(4 * ScaleX) + o.X, Trunc(4 * ScaleY) + o.Y, 3, Particle::kSpark, 1);
   }
   PlaySfx(SndKill);
   Waves.EnemyC -= 1;
@@ -151,16 +153,16 @@ int NextWalkFrame(int frame, float dir) {
   return frame >= 4 && frame < 7 ? frame + 1 : 4;
 }
 
+const plat::Image* EggPicture(const Obj& o) {
+  return o.A == 2 ? HatchedImage.get() : EggImage.get();
+}
+
 }  // namespace
 
-void RenderEgg(Obj& o) {
+void UpdateEgg(Obj& o) {
   int now = GameClock();
   bool hatchling = o.A == 2;
-  const plat::Image* image = hatchling ? HatchedImage.get() : EggImage.get();
-  DrawObjFrame(image, o, hatchling && o.HC2 == 2 ? o.F + 2 : o.F);
-  if (Flow.DebugMode == 1) DrawEggBoxes(o);
-
-  int p = ToucherOf(o, image, o.F);
+  int p = ToucherOf(o, EggPicture(o), o.F);
   if (p >= 0) {
     Collect(o, p);
     return;
@@ -184,19 +186,13 @@ void RenderEgg(Obj& o) {
   }
 }
 
-void RenderMount(Obj& o) {
-  int now = GameClock();
-  // A mount glows while it touches a rider.
-  bool glow = ToucherOf(o, MountImage.get(), o.F) >= 0;
-  plat::SetScale(ScaleX, ScaleY);
-  plat::SetColor(255, 255, 255);
-  plat::SetBlend(glow ? plat::LIGHTBLEND : plat::ALPHABLEND);
-  plat::SetAlpha(glow ? 0.99f : 1.0f);
-  const plat::Image* image = o.HC2 == 2 ? MountsImage.get() : MountImage.get();
-  plat::DrawImage(image, static_cast<float>(Trunc(o.X)), static_cast<float>(Trunc(o.Y)), o.F);
-  plat::SetBlend(plat::ALPHABLEND);
-  plat::SetAlpha(1);
+void DrawEgg(const Obj& o) {
+  DrawObjFrame(EggPicture(o), o, o.A == 2 && o.HC2 == 2 ? o.F + 2 : o.F);
+  if (Flow.DebugMode == 1) DrawEggBoxes(o);
+}
 
+void UpdateMount(Obj& o) {
+  int now = GameClock();
   bool moves = true;
   if (Hit(3 * ScaleX + o.X, 16 * ScaleY + o.Y, 10, 1)) {
     if (Hit(3 * ScaleX + o.X, 15 * ScaleY + o.Y, 10, 1)) {
@@ -260,4 +256,17 @@ void RenderMount(Obj& o) {
   Objects.ObjList.Append(Obj::Create(static_cast<float>(xi),
                                      static_cast<float>(yi - Trunc(8 * ScaleY)), rank,
                                      Obj::kEnemyRider, way, 0));
+}
+
+void DrawMount(const Obj& o) {
+  // A mount glows while it touches a rider.
+  bool glow = ToucherOf(o, MountImage.get(), o.F) >= 0;
+  plat::SetScale(ScaleX, ScaleY);
+  plat::SetColor(255, 255, 255);
+  plat::SetBlend(glow ? plat::LIGHTBLEND : plat::ALPHABLEND);
+  plat::SetAlpha(glow ? 0.99f : 1.0f);
+  const plat::Image* image = o.HC2 == 2 ? MountsImage.get() : MountImage.get();
+  plat::DrawImage(image, static_cast<float>(Trunc(o.X)), static_cast<float>(Trunc(o.Y)), o.F);
+  plat::SetBlend(plat::ALPHABLEND);
+  plat::SetAlpha(1);
 }

@@ -6,5 +6,9 @@
 
 struct Obj;
 
-void RenderEgg(Obj& o);    // object pass 0: eggs and hatchlings
-void RenderMount(Obj& o);  // object pass 1
+// Object pass 0: eggs and hatchlings.
+void UpdateEgg(Obj& o);
+void DrawEgg(const Obj& o);
+// Object pass 1.
+void UpdateMount(Obj& o);
+void DrawMount(const Obj& o);

@@ -13,6 +13,7 @@
 #include "world/graphics.h"
 #include "world/object.h"
 #include "world/random.h"
+#include "world/sound.h"
 #include "world/stage.h"
 
 namespace {
@@ -37,7 +38,7 @@ bool Hit(float x, float y, float w, float h) {
 }
 
 void Bump(Obj& o) {
-  if (!plat::ChannelPlaying(o.SC)) o.SC = PlaySfx(SndBump);
+  if (!ChannelPlaying(o.SC)) o.SC = PlaySfx(SndBump);
 }
 
 // The player an enemy of this rank chases; bounders chase nobody.
@@ -186,8 +187,6 @@ void DrawDebugMarkers(const Obj& o) {
 // Rows of frame 0 appear one by one, bottom edge fixed, then the rider picks
 // a way to go.
 void Materialise(Obj& o, int now) {
-  plat::DrawImageRect(RankImage(o.C2), static_cast<float>(Trunc(o.X)),
-                      static_cast<float>(Trunc(o.Y)), 0, 0, 16, o.R, 0);
   if (now > o.T + 15) {
     if (o.R < 24) {
       o.R += 1;
@@ -205,20 +204,12 @@ void Materialise(Obj& o, int now) {
 
 }  // namespace
 
-void RenderEnemyRider(Obj& o) {
+void UpdateEnemyRider(Obj& o) {
   int now = GameClock();
-  plat::SetBlend(plat::ALPHABLEND);
-  plat::SetAlpha(o.Alp);
-  plat::SetScale(ScaleX, ScaleY);
-  plat::SetColor(255, 255, 255);
   if (o.A == 0) {
     Materialise(o, now);
     return;
   }
-
-  plat::DrawImage(RankImage(o.C2), static_cast<float>(Trunc(o.X)), static_cast<float>(Trunc(o.Y)),
-                  o.F);
-  if (Flow.DebugMode == 1) DrawDebugMarkers(o);
 
   // Walls.
   if (Hit(o.X, o.Y, 1, 22) && o.D == 0) {
@@ -236,7 +227,7 @@ void RenderEnemyRider(Obj& o) {
   bool headBumped = false;
   if (Hit(3 * ScaleX + o.X, o.Y - ScaleY, 10, 1) || o.Y < 0) {
     o.YI = 0.5f;
-    if (!plat::ChannelPlaying(o.SC) && o.Y > 0) o.SC = PlaySfx(SndBump);
+    if (!ChannelPlaying(o.SC) && o.Y > 0) o.SC = PlaySfx(SndBump);
     headBumped = true;
   }
 
@@ -293,8 +284,21 @@ void RenderEnemyRider(Obj& o) {
   if (clash.killed >= 0) KillPlayer(clash.killed, 0);
 }
 
-int RidersMeet(int x, int y, int, int dir, int ident) {
+void DrawEnemyRider(const Obj& o) {
+  plat::SetBlend(plat::ALPHABLEND);
+  plat::SetAlpha(o.Alp);
   plat::SetScale(ScaleX, ScaleY);
+  plat::SetColor(255, 255, 255);
+  float x = static_cast<float>(Trunc(o.X)), y = static_cast<float>(Trunc(o.Y));
+  if (o.A == 0) {
+    plat::DrawImageRect(RankImage(o.C2), x, y, 0, 0, 16, o.R, 0);
+    return;
+  }
+  plat::DrawImage(RankImage(o.C2), x, y, o.F);
+  if (Flow.DebugMode == 1) DrawDebugMarkers(o);
+}
+
+int RidersMeet(int x, int y, int, int dir, int ident) {
   for (Obj& other : Objects.ObjList.Each()) {
     if (other.ID != Obj::kEnemyRider || other.A == 0) continue;
     if (Trunc(other.S) == ident || Trunc(other.D) == dir) continue;
@@ -316,7 +320,7 @@ int RidersMeet(int x, int y, int, int dir, int ident) {
     } else {
       other.F = other.R == 1 ? 13 : 1;
     }
-    Objects.CurObj = &other;
+    Objects.CurObj = RecordList<Obj>::PlaceOf(&other);
     return 1;
   }
   return 0;

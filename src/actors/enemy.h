@@ -6,8 +6,9 @@
 
 struct Obj;
 
-// Object pass 0 of an enemy rider: its whole update, drawing included.
-void RenderEnemyRider(Obj& o);
+// Object pass 0 of an enemy rider.
+void UpdateEnemyRider(Obj& o);
+void DrawEnemyRider(const Obj& o);
 
 // Another active enemy rider (not `ident`) coming the other way near (x, y):
 // plays the parry, turns that rider to `dir` and latches it; 1 when met.

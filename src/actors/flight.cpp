@@ -5,13 +5,14 @@
 #include "actors/clash.h"
 #include "common/sound.h"
 #include "common/units.h"
-#include "persist/bindings.h"
 #include "platform/platform.h"
-#include "present/particles.h"
 #include "world/clock.h"
+#include "world/controls.h"
+#include "world/events.h"
 #include "world/game.h"
 #include "world/graphics.h"
 #include "world/random.h"
+#include "world/sound.h"
 #include "world/stage.h"
 
 namespace {
@@ -24,7 +25,7 @@ bool IceStage() {
 }
 
 void StopSkid(int p) {
-  plat::StopChannel(Rider.SkidChannels[p]);
+  StopChannel(Rider.SkidChannels[p]);
 }
 
 void Footstep(int p) {
@@ -237,8 +238,8 @@ void ResetRiders() {
 
 void CreatePlayerState() {
   for (int p = 0; p < 2; ++p) {
-    Rider.SkidChannels[p] = plat::AllocChannel();
-    Spawn.RespawnChannels[p] = plat::AllocChannel();
+    Rider.SkidChannels[p] = AllocChannel();
+    Spawn.RespawnChannels[p] = AllocChannel();
   }
   ResetRiders();
 }

@@ -4,36 +4,29 @@
 #include <cstdint>
 
 #include "actors/clash.h"
+#include "actors/sprite.h"
 #include "collide/collide.h"
+#include "common/looks.h"
 #include "common/sound.h"
 #include "common/units.h"
-#include "platform/audio.h"
 #include "platform/gfx.h"
-#include "platform/system.h"
-#include "present/particles.h"
 #include "world/clock.h"
+#include "world/events.h"
 #include "world/game.h"
 #include "world/graphics.h"
 #include "world/object.h"
 #include "world/random.h"
 #include "world/roster.h"
+#include "world/sound.h"
 #include "world/stage.h"
 
 namespace {
-
-// A rider at or right of this x is met by sparks and rocks from the left.
-constexpr int kMiddle = 294 - static_cast<int>(8 * ScaleX);  // 276
 
 // An object's own timer: true (and restarted) every `ms` (T + ms - 1 < now).
 bool Every(Obj& o, int ms, int now) {
   if (MsSince(now, o.T) < ms) return false;
   o.T = now;
   return true;
-}
-
-// Milliseconds since the last hazard spawn.
-int SinceHazard(int now) {
-  return MsSince(now, Hazards.HazardTime);
 }
 
 bool MovingRight(const Obj& o) {
@@ -53,7 +46,6 @@ void PlayScale() {
 // hazard's picture dies; players not in play sit far off the screen. True on
 // a hit.
 bool KillsRider(const plat::Image* image, float x, float y, int frame) {
-  PlayScale();
   int players = Game.TwoPlayers == 1 ? 2 : 1;
   for (int p = 0; p < players; ++p) {
     if (collide::ImagesTouch(RiderImages[p].get(), Whole(Rider.X[p]), Whole(Rider.Y[p]), Rider.F[p],
@@ -65,13 +57,21 @@ bool KillsRider(const plat::Image* image, float x, float y, int frame) {
   return false;
 }
 
-// The player a spark or rock is aimed at: player 0 alone, else either one.
-int TargetPlayer() {
-  return Game.TwoPlayers == 1 ? Rand(0, 1) : 0;
-}
-
 float SurfaceY() {
   return static_cast<float>(Arena.LavaLevel + Arena.LavaBob);
+}
+
+// Additive, at the play scale, in white.
+void GlowState(float alpha) {
+  plat::SetBlend(plat::LIGHTBLEND);
+  plat::SetAlpha(alpha);
+  plat::SetColor(255, 255, 255);
+  PlayScale();
+}
+
+void PlainState() {
+  plat::SetBlend(plat::ALPHABLEND);
+  plat::SetAlpha(1);
 }
 
 // ---- Bridge flames ------------------------------------------------------------
@@ -96,8 +96,7 @@ void FlameArrives(Obj& o, float rest, int now) {
 
 // The burnt part of a bridge, behind a burning flame.
 void DrawBurntBridge(const Obj& o) {
-  plat::SetBlend(plat::ALPHABLEND);
-  plat::SetAlpha(1);
+  PlainState();
   plat::SetColor(0, 0, 0);
   if (MovingRight(o)) {
     plat::DrawRect(0, 378, o.X / ScaleX + 8, 4);
@@ -107,132 +106,15 @@ void DrawBurntBridge(const Obj& o) {
   plat::SetColor(255, 255, 255);
 }
 
-// ---- Icicles --------------------------------------------------------------------
-
-struct IcicleSpot {
-  int x0, x1, y;
-};
-// Under ledges: left, right-hand high, far right, middle.
-constexpr IcicleSpot kIcicleSpots[4] = {
-    {1, 79, 256}, {438, 494, 240}, {529, 568, 256}, {216, 315, 288}};
 constexpr float kIcicleShatterY = 354;
 
 }  // namespace
 
-// ---- Spawners -----------------------------------------------------------------
+// ---- Embers: looks only, every draw is cosmetic ---------------------------------------
 
-// Embers are looks only: every draw is cosmetic.
-void CreateLavaEmber() {
-  int x = CosmeticRand(1, 2) == 1 ? CosmeticRand(0, static_cast<int>(32 * ScaleX))
-                                  : CosmeticRand(static_cast<int>(223 * ScaleX), 580);
-  Objects.ObjList.Append(Obj::Create(static_cast<float>(x), 448, 0, Obj::kEmber, 0, 0));
-}
-
-void SpawnSpark(int colourRow) {
-  int now = GameClock();
-  int wave = Waves.Wave;
-  int period = wave == 4 || wave == 9 || wave == 14 ? 7500 : 9000;
-  if (SinceHazard(now) < period) return;
-  Hazards.HazardTime = now;
-  int p = TargetPlayer();
-  int px = Trunc(Rider.X[p]), py = Trunc(Rider.Y[p]);
-  // In from the side away from the rider, along the rider's lane.
-  bool fromLeft = px >= kMiddle;
-  bool noTopLane = wave == 8 || wave == 9 || wave == 13 || wave == 14;
-  int lane = py > 241 ? 326 : (py >= 130 || noTopLane) ? 186 : 74;
-  // Create sets the bob phase and plays the spark sound.
-  Obj* o = Obj::Create(fromLeft ? 16 : 556, static_cast<float>(lane), fromLeft ? 1 : 0,
-                       Obj::kFireSpark, colourRow, 0);
-  o->F = 0;
-  Objects.ObjList.Append(o);
-}
-
-void SpawnIcicle() {
-  int now = GameClock();
-  bool wave9 = Waves.Wave == 9;
-  if (SinceHazard(now) < (wave9 ? 1500 : 2000)) return;
-  Hazards.HazardTime = now;
-  // Never the same spot twice running; in wave 9 not the middle one.
-  int spot;
-  do {
-    spot = Rand(0, wave9 ? 2 : 3);
-  } while (spot == Hazards.LastIcicleSpot);
-  Hazards.LastIcicleSpot = spot;
-  const IcicleSpot& s = kIcicleSpots[spot];
-  float x = static_cast<float>(Rand(s.x0, s.x1));
-  Objects.ObjList.Append(Obj::Create(x, static_cast<float>(s.y), 0, Obj::kIcicle, 0, 0));
-}
-
-void SpawnRock() {
-  int now = GameClock();
-  bool wave14 = Waves.Wave == 14;
-  int period = wave14 ? 7500 : 9000;
-  int since = SinceHazard(now);
-  // A rumble a second ahead.
-  int warn = period - 1000;
-  if (since >= warn && since <= warn + 50 && Arena.ShakeCount == -1) {
-    PlaySfx(SndBounce);
-    StartShake();
-  }
-  if (since < period) return;
-  Hazards.HazardTime = now;
-  int p = TargetPlayer();
-  int px = Trunc(Rider.X[p]), py = Trunc(Rider.Y[p]);
-  bool fromLeft = px >= kMiddle;
-  float x = fromLeft ? static_cast<float>(-static_cast<int>(16 * ScaleX)) : 588;
-  float y = py > 241 ? 326 : 154;
-  // Create sets the first roll frame and YI 0.
-  Objects.ObjList.Append(Obj::Create(x, y, fromLeft ? 1 : 0, Obj::kRock, 0, 0));
-}
-
-void SpawnComet() {
-  int now = GameClock();
-  bool wave19 = Waves.Wave == 19;
-  int period = wave19 ? 7500 : 9000;
-  int since = SinceHazard(now);
-  // A whistle just under a second ahead, once.
-  int warn = period - 800;
-  if (since >= warn && since <= warn + 100 && !plat::ChannelPlaying(CometWarnChannel)) {
-    CometWarnChannel = PlaySfx(SndComet);
-  }
-  if (since < period) return;
-  Hazards.HazardTime = now;
-  bool left = Rand(1, 2) == 1;
-  float x = static_cast<float>(left ? Rand(160, 588) : Rand(0, 428));
-  // Create sets the first frame of the direction.
-  Objects.ObjList.Append(Obj::Create(x, -32, left ? 0 : 1, Obj::kComet, 0, 0));
-}
-
-void HazardsAtWaveChange() {
-  for (Obj& o : Objects.ObjList.Each()) {
-    if (o.ID == Obj::kFireSpark) {
-      o.F = 4;
-      o.A = 2;
-    } else if (o.ID == Obj::kIcicle) {
-      o.F = 2;
-      o.A = 2;
-    }
-  }
-}
-
-void CreateBridgeFlames() {
-  float y = static_cast<float>(402 - static_cast<int>(16 * ScaleY));
-  Objects.ObjList.Append(Obj::Create(-(7 * ScaleX), y, 1, Obj::kLavaFlame, 0, 0));
-  Objects.ObjList.Append(Obj::Create(588, y, 0, Obj::kLavaFlame, 0, 0));
-}
-
-// ---- Per frame --------------------------------------------------------------------
-
-void RenderEmber(Obj& o) {
+void UpdateEmber(Obj& o) {
   float surface = SurfaceY();
   if (o.D == 0) {
-    plat::SetBlend(plat::ALPHABLEND);
-    plat::SetAlpha(o.Alp);
-    PlayScale();
-    plat::SetColor(240, 188, 60);
-    plat::DrawRect(Whole(o.X), Whole(o.Y), 2, 2);
-    plat::SetColor(255, 255, 255);
-    plat::SetAlpha(1);
     if (o.Y > surface) {
       o.Y -= 0.25f;
       return;
@@ -246,18 +128,6 @@ void RenderEmber(Obj& o) {
     o.A = o.S2 > 0 ? CosmeticRand(5, 15) : CosmeticRand(-15, -5);
     return;
   }
-
-  plat::SetBlend(plat::LIGHTBLEND);
-  plat::SetAlpha(0.95f);
-  plat::SetScale(0.6f, 0.6f);
-  plat::SetColor(255, 255, 255);
-  plat::SetRotation(o.R);
-  plat::DrawImage(ParticleImage.get(), Whole(o.X + 2.5f), Whole(o.Y + 2));
-  plat::SetRotation(0);
-  PlayScale();
-  plat::SetBlend(plat::ALPHABLEND);
-  plat::SetAlpha(1);
-
   o.X += o.S2;
   o.Y -= o.S;
   o.R += static_cast<float>(o.A);
@@ -266,25 +136,38 @@ void RenderEmber(Obj& o) {
     // Back into the lava with a splash of sparks.
     int sparks = CosmeticRand(3, 5);
     for (int i = 0; i < sparks; ++i) {
-      EmitParticle(Whole(o.X + 2), Whole(o.Y - 2), 2, Part::kSpark, 0);
+      EmitParticle(Whole(o.X + 2), Whole(o.Y - 2), 2, Particle::kSpark, 0);
     }
     RemoveObj(&o);
   } else if (CosmeticRand(1, 2) == 1) {
-    EmitParticle(Whole(o.X + 1.5f), Whole(o.Y + 1), 0, Part::kEmber, 0);
+    EmitParticle(Whole(o.X + 1.5f), Whole(o.Y + 1), 0, Particle::kEmber, 0);
   }
 }
 
-void RenderLavaFlame(Obj& o) {
-  int now = GameClock();
+void DrawEmber(const Obj& o) {
+  if (o.D == 0) {
+    plat::SetBlend(plat::ALPHABLEND);
+    plat::SetAlpha(o.Alp);
+    PlayScale();
+    plat::SetColor(240, 188, 60);
+    plat::DrawRect(Whole(o.X), Whole(o.Y), 2, 2);
+    plat::SetColor(255, 255, 255);
+    plat::SetAlpha(1);
+    return;
+  }
+  GlowState(0.95f);
+  plat::SetScale(0.6f, 0.6f);
+  plat::SetRotation(o.R);
+  plat::DrawImage(ParticleImage.get(), Whole(o.X + 2.5f), Whole(o.Y + 2));
+  plat::SetRotation(0);
   PlayScale();
-  if (o.A == 0) DrawBurntBridge(o);
-  plat::SetBlend(plat::LIGHTBLEND);
-  plat::SetAlpha(o.A == 2 ? o.Alp : 0.95f);
-  plat::SetColor(255, 255, 255);
-  plat::DrawImage(FlameImage.get(), Whole(o.X), SurfaceY() - 32, o.F);
-  plat::SetBlend(plat::ALPHABLEND);
-  plat::SetAlpha(1);
+  PlainState();
+}
 
+// ---- Lava flames ----------------------------------------------------------------------
+
+void UpdateLavaFlame(Obj& o) {
+  int now = GameClock();
   if (Every(o, 150, now)) o.F = o.F >= 2 || o.F < 0 ? 0 : o.F + 1;
 
   if (o.A == 0) {
@@ -307,16 +190,18 @@ void RenderLavaFlame(Obj& o) {
   }
 }
 
-void RenderFireSpark(Obj& o) {
-  int now = GameClock();
-  plat::SetBlend(plat::LIGHTBLEND);
-  plat::SetAlpha(0.95f);
-  plat::SetColor(255, 255, 255);
+void DrawLavaFlame(const Obj& o) {
   PlayScale();
-  plat::DrawImage(SparkImage.get(), Whole(o.X), Whole(o.Y), o.F + 9 * o.HC);
-  plat::SetBlend(plat::ALPHABLEND);
-  plat::SetAlpha(1);
+  if (o.A == 0) DrawBurntBridge(o);
+  GlowState(o.A == 2 ? o.Alp : 0.95f);
+  plat::DrawImage(FlameImage.get(), Whole(o.X), SurfaceY() - 32, o.F);
+  PlainState();
+}
 
+// ---- Fire sparks -----------------------------------------------------------------------
+
+void UpdateFireSpark(Obj& o) {
+  int now = GameClock();
   bool right = MovingRight(o);
   switch (o.A) {
     case 0:  // igniting: it grows, then sweeps
@@ -367,7 +252,8 @@ void RenderFireSpark(Obj& o) {
       o.Y += o.YI;
       o.X += right ? 2 : -2;
       EmitParticle(Whole(o.X + (right ? 0 : 17)),
-                   Whole(o.Y + static_cast<float>(CosmeticRand(0, 15))), 0, Part::kEmber, o.HC + 1);
+                   Whole(o.Y + static_cast<float>(CosmeticRand(0, 15))), 0, Particle::kEmber,
+                   o.HC + 1);
       // Every colour row has the first row's shape.
       if (o.A != 2 && KillsRider(SparkImage.get(), x, y, o.F)) o.A = 2;
       break;
@@ -386,10 +272,16 @@ void RenderFireSpark(Obj& o) {
   }
 }
 
-void RenderRock(Obj& o) {
-  int now = GameClock();
-  DrawObjFrame(RockImage.get(), o, o.F);
+void DrawFireSpark(const Obj& o) {
+  GlowState(0.95f);
+  plat::DrawImage(SparkImage.get(), Whole(o.X), Whole(o.Y), o.F + 9 * o.HC);
+  PlainState();
+}
 
+// ---- Rolling rocks ---------------------------------------------------------------------
+
+void UpdateRock(Obj& o) {
+  int now = GameClock();
   bool right = MovingRight(o);
   if (Every(o, 120, now)) {
     if (right) {
@@ -400,7 +292,6 @@ void RenderRock(Obj& o) {
   }
   float x = o.X, y = o.Y;
   o.X += right ? 2 : -2;
-  PlayScale();
   // Only a falling rock bounces off a ledge, and the arena shakes with it.
   if (PlatformHit(Whole(o.X + 5 * ScaleX), Whole(o.Y + 16 * ScaleY), 6, 1) && o.YI > 0) {
     o.YI = -2;
@@ -415,21 +306,14 @@ void RenderRock(Obj& o) {
   if (right ? !(o.X <= 588) : !(o.X >= -37)) RemoveObj(&o);
 }
 
-void RenderIcicle(Obj& o) {
-  int now = GameClock();
-  plat::SetBlend(plat::LIGHTBLEND);
-  plat::SetAlpha(0.85f);
-  plat::SetColor(255, 255, 255);
-  PlayScale();
-  float x = Whole(o.X);
-  // It trembles in its last half second.
-  if (o.A == 1 && MsSince(now, o.T) >= int64_t{o.C2} - 500) {
-    x += static_cast<float>(CosmeticRand(-1, 1));
-  }
-  plat::DrawImage(IcicleImage.get(), x, Whole(o.Y), o.F);
-  plat::SetBlend(plat::ALPHABLEND);
-  plat::SetAlpha(1);
+void DrawRock(const Obj& o) {
+  DrawObjFrame(RockImage.get(), o, o.F);
+}
 
+// ---- Icicles ----------------------------------------------------------------------------
+
+void UpdateIcicle(Obj& o) {
+  int now = GameClock();
   switch (o.A) {
     case 0:  // growing: harmless until it hangs full length
       if (Every(o, 350, now)) {
@@ -451,7 +335,7 @@ void RenderIcicle(Obj& o) {
         break;
       }
       for (int i = 0; i < 15; ++i) {
-        EmitParticle(Whole(o.X) + 8, Whole(o.Y) + 22, 4, Part::kSpark, 0);
+        EmitParticle(Whole(o.X) + 8, Whole(o.Y) + 22, 4, Particle::kSpark, 0);
       }
       PlaySfx(SndIce);
       RemoveObj(&o);
@@ -462,16 +346,21 @@ void RenderIcicle(Obj& o) {
   }
 }
 
-void RenderComet(Obj& o) {
-  int now = GameClock();
-  plat::SetBlend(plat::LIGHTBLEND);
-  plat::SetAlpha(0.95f);
-  plat::SetColor(255, 255, 255);
-  PlayScale();
-  plat::DrawImage(CometImage.get(), Whole(o.X), Whole(o.Y), o.F);
-  plat::SetBlend(plat::ALPHABLEND);
-  plat::SetAlpha(1);
+void DrawIcicle(const Obj& o) {
+  GlowState(0.85f);
+  float x = Whole(o.X);
+  // It trembles in its last half second.
+  if (o.A == 1 && MsSince(GameClock(), o.T) >= int64_t{o.C2} - 500) {
+    x += static_cast<float>(LooksRand(-1, 1));
+  }
+  plat::DrawImage(IcicleImage.get(), x, Whole(o.Y), o.F);
+  PlainState();
+}
 
+// ---- Comets ------------------------------------------------------------------------------
+
+void UpdateComet(Obj& o) {
+  int now = GameClock();
   bool right = MovingRight(o);
   if (Every(o, 80, now)) {
     if (right) {
@@ -482,7 +371,7 @@ void RenderComet(Obj& o) {
   }
   for (int i = 0; i < 2; ++i) {
     int dx = right ? CosmeticRand(18, 23) : CosmeticRand(11, 16);
-    EmitParticle(Whole(o.X) + static_cast<float>(dx), Whole(o.Y) + 20, 0, Part::kEmber, 1);
+    EmitParticle(Whole(o.X) + static_cast<float>(dx), Whole(o.Y) + 20, 0, Particle::kEmber, 1);
   }
   if (right ? !(o.X < 588) : !(o.X > -37)) {
     RemoveObj(&o);
@@ -491,11 +380,10 @@ void RenderComet(Obj& o) {
   o.Y += 3;
   o.X += right ? 3 : -3;
   // A ledge takes it before any rider can.
-  PlayScale();
   if (collide::ImagesTouch(CometImage.get(), Whole(o.X), Whole(o.Y), o.F, WorldImage.get(), 0, 0,
                            Arena.WorldFrame)) {
     for (int i = 0; i < 30; ++i) {
-      EmitParticle(Whole(o.X) + (right ? 25 : 9), Whole(o.Y) + 20, 5, Part::kSpark, 0);
+      EmitParticle(Whole(o.X) + (right ? 25 : 9), Whole(o.Y) + 20, 5, Particle::kSpark, 0);
     }
     StartShake();
     PlaySfx(SndCrash);
@@ -503,4 +391,10 @@ void RenderComet(Obj& o) {
     return;
   }
   KillsRider(CometImage.get(), o.X, o.Y, o.F);
+}
+
+void DrawComet(const Obj& o) {
+  GlowState(0.95f);
+  plat::DrawImage(CometImage.get(), Whole(o.X), Whole(o.Y), o.F);
+  PlainState();
 }

@@ -1,51 +1,98 @@
-// One case per kind of object: pass 0 moves the riders, eggs and the
-// pterodactyl; pass 1 the warp flashes, riderless mounts and hazards.
+#include "actors/kinds.h"
+
 #include "actors/eggs.h"
 #include "actors/enemy.h"
 #include "actors/hazards.h"
 #include "actors/pter.h"
-#include "world/object.h"
+#include "actors/warp.h"
 
-void Obj::Render(int mode) {
-  if (mode == 0) {
-    switch (ID) {
-      case kEnemyRider:
-        RenderEnemyRider(*this);
+void UpdateObject(Obj& o, int pass) {
+  if (pass == 0) {
+    switch (o.ID) {
+      case Obj::kEnemyRider:
+        UpdateEnemyRider(o);
         break;
-      case kEgg:
-        RenderEgg(*this);
+      case Obj::kEgg:
+        UpdateEgg(o);
         break;
-      case kPter:
-        RenderPter(*this);
+      case Obj::kPter:
+        UpdatePter(o);
         break;
       default:
         break;
     }
-  } else if (mode == 1) {
-    switch (ID) {
-      case kEmber:
-        RenderEmber(*this);
+  } else if (pass == 1) {
+    switch (o.ID) {
+      case Obj::kEmber:
+        UpdateEmber(o);
         break;
-      case kWarpFlash:
-        RenderWarpFlash(*this);
+      case Obj::kWarpFlash:
+        UpdateWarpFlash(o);
         break;
-      case kMount:
-        RenderMount(*this);
+      case Obj::kMount:
+        UpdateMount(o);
         break;
-      case kLavaFlame:
-        RenderLavaFlame(*this);
+      case Obj::kLavaFlame:
+        UpdateLavaFlame(o);
         break;
-      case kFireSpark:
-        RenderFireSpark(*this);
+      case Obj::kFireSpark:
+        UpdateFireSpark(o);
         break;
-      case kRock:
-        RenderRock(*this);
+      case Obj::kRock:
+        UpdateRock(o);
         break;
-      case kIcicle:
-        RenderIcicle(*this);
+      case Obj::kIcicle:
+        UpdateIcicle(o);
         break;
-      case kComet:
-        RenderComet(*this);
+      case Obj::kComet:
+        UpdateComet(o);
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+void DrawObject(const Obj& o, int pass) {
+  if (pass == 0) {
+    switch (o.ID) {
+      case Obj::kEnemyRider:
+        DrawEnemyRider(o);
+        break;
+      case Obj::kEgg:
+        DrawEgg(o);
+        break;
+      case Obj::kPter:
+        DrawPter(o);
+        break;
+      default:
+        break;
+    }
+  } else if (pass == 1) {
+    switch (o.ID) {
+      case Obj::kEmber:
+        DrawEmber(o);
+        break;
+      case Obj::kWarpFlash:
+        DrawWarpFlash(o);
+        break;
+      case Obj::kMount:
+        DrawMount(o);
+        break;
+      case Obj::kLavaFlame:
+        DrawLavaFlame(o);
+        break;
+      case Obj::kFireSpark:
+        DrawFireSpark(o);
+        break;
+      case Obj::kRock:
+        DrawRock(o);
+        break;
+      case Obj::kIcicle:
+        DrawIcicle(o);
+        break;
+      case Obj::kComet:
+        DrawComet(o);
         break;
       default:
         break;

@@ -2,6 +2,7 @@
 
 #include "actors/clash.h"
 #include "actors/score.h"
+#include "actors/sprite.h"
 #include "collide/collide.h"
 #include "common/flow.h"
 #include "common/sound.h"
@@ -13,6 +14,7 @@
 #include "world/graphics.h"
 #include "world/object.h"
 #include "world/random.h"
+#include "world/sound.h"
 #include "world/stage.h"
 
 namespace {
@@ -22,7 +24,7 @@ bool Hit(float x, float y, float w, float h) {
 }
 
 void Bump(Obj& o) {
-  if (!plat::ChannelPlaying(o.SC)) o.SC = PlaySfx(SndBump);
+  if (!ChannelPlaying(o.SC)) o.SC = PlaySfx(SndBump);
 }
 
 void DrawBoxes(const Obj& o) {
@@ -59,8 +61,7 @@ void Felled(Obj& o, int p) {
   o.F = o.D == 0 ? 8 : 9;
 }
 
-void Dying(Obj& o, const plat::Image* image) {
-  DrawObjFrame(image, o, o.F, o.Alp);
+void Dying(Obj& o) {
   if (o.Alp > 0) {
     o.Alp -= 0.015f;
     return;
@@ -73,19 +74,16 @@ void Dying(Obj& o, const plat::Image* image) {
 
 }  // namespace
 
-void RenderPter(Obj& o) {
+void UpdatePter(Obj& o) {
   int now = GameClock();
-  const plat::Image* image = o.HC2 == 1 ? GoldImage.get() : PterImage.get();
   if (o.A == 1) {
-    Dying(o, image);
+    Dying(o);
     return;
   }
-  DrawObjFrame(image, o, o.F);
   // Its cry is heard now and then.
-  if (CosmeticRand(1, 150) == 75 && !plat::ChannelPlaying(PterChannel)) {
-    PterChannel = PlaySfx(SndPter);
+  if (CosmeticRand(1, 150) == 75 && !ChannelPlaying(Sounds.PterChannel)) {
+    Sounds.PterChannel = PlaySfx(SndPter);
   }
-  if (Flow.DebugMode == 1) DrawBoxes(o);
 
   // Walls.
   if (o.D == 1 && Hit(Trunc(24 * ScaleX) + o.X, Trunc(o.Y) + 4, 1, 16)) {
@@ -186,4 +184,14 @@ void RenderPter(Obj& o) {
     }
     return;
   }
+}
+
+void DrawPter(const Obj& o) {
+  const plat::Image* image = o.HC2 == 1 ? GoldImage.get() : PterImage.get();
+  if (o.A == 1) {
+    DrawObjFrame(image, o, o.F, o.Alp);
+    return;
+  }
+  DrawObjFrame(image, o, o.F);
+  if (Flow.DebugMode == 1) DrawBoxes(o);
 }

@@ -5,4 +5,6 @@
 
 struct Obj;
 
-void RenderPter(Obj& o);  // object pass 0
+// Object pass 0.
+void UpdatePter(Obj& o);
+void DrawPter(const Obj& o);

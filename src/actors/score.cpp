@@ -5,6 +5,7 @@
 
 #include "common/sound.h"
 #include "world/game.h"
+#include "world/sound.h"
 
 void AddScore(int p, int points) {
   if (p < 0 || p > 1) return;

@@ -2,14 +2,13 @@
 
 #include <string>
 
-#include "common/settings.h"
 #include "platform/system.h"
 
 plat::SoundPtr SndSpawn, SndStep1, SndStep2, SndSkid, SndFlap, SndBump, SndEgg2, SndPad, SndParry,
     SndDie, SndPause, SndRespawn, SndEgg, SndKill, SndPter, SndPdie, Snd1Up, SndBounce, SndComet,
     SndCrash, SndIce, SndSpark;
 plat::SoundPtr Song1, Song2, Song3, Song4;
-plat::Channel MusicChannel, PterChannel, CometWarnChannel, IceChannel, UploadChannel;
+plat::Channel MusicChannel, UploadChannel;
 
 namespace {
 
@@ -44,19 +43,12 @@ void LoadSounds() {
     if (!*entry.handle) plat::Fatal(std::string("cannot load ") + entry.file);
   }
   MusicChannel = plat::AllocChannel();
-  PterChannel = plat::AllocChannel();
-  CometWarnChannel = plat::AllocChannel();
-  IceChannel = plat::AllocChannel();
   for (const ManifestEntry& entry : kSongs) {
     *entry.handle = plat::LoadSound(entry.file, plat::SOUND_LOOP);
     if (!*entry.handle) plat::Fatal(std::string("cannot load ") + entry.file);
   }
 }
 
-plat::Channel PlaySfx(const plat::SoundPtr& sound) {
-  plat::Channel channel = plat::AllocChannel();
-  if (Settings.SfxVolume == 0) return channel;
-  channel = plat::PlaySound(sound.get(), channel);
-  plat::SetChannelVolume(channel, Settings.SfxVolume * 0.1f);
-  return channel;
+const plat::SoundPtr& Song(int n) {
+  return n == 2 ? Song2 : n == 3 ? Song3 : n == 4 ? Song4 : Song1;
 }

@@ -1,5 +1,6 @@
-// Every sound effect and song of the game, the channels they share and the
-// one way effects are played.
+// Every sound effect and song of the game, and the mixer's channels of the
+// music and of the upload's waiting sound. Effects are played through the
+// game's PlaySfx (world/sound.h).
 #pragma once
 
 #include "platform/audio.h"
@@ -9,11 +10,10 @@ extern plat::SoundPtr SndSpawn, SndStep1, SndStep2, SndSkid, SndFlap, SndBump, S
     SndParry, SndDie, SndPause, SndRespawn, SndEgg, SndKill, SndPter, SndPdie, Snd1Up, SndBounce,
     SndComet, SndCrash, SndIce, SndSpark;
 extern plat::SoundPtr Song1, Song2, Song3, Song4;
-extern plat::Channel MusicChannel, PterChannel, CometWarnChannel, IceChannel, UploadChannel;
+extern plat::Channel MusicChannel, UploadChannel;
 
-// Loads the effects in manifest order, allocates the four shared channels and
+// Loads the effects in manifest order, allocates the music's channel and
 // loads the songs. A file that cannot be read ends the program naming it.
 void LoadSounds();
-// Plays an effect on a fresh channel at the effect volume. At volume 0 the
-// channel is still allocated but nothing plays.
-plat::Channel PlaySfx(const plat::SoundPtr& sound);
+// The song of a number, 1..4.
+const plat::SoundPtr& Song(int n);

@@ -27,35 +27,65 @@ std::string WithoutAll(std::string text, const std::string& piece) {
   return text;
 }
 
-// A binding's state: "K" and a key, "J0"/"J1" and a button, or a stick
-// direction "J0U" ... "J1R".
-bool BindingActive(const std::string& b, int mode) {
-  if (!b.empty() && b[0] == 'K') {
-    int vk = DecimalValue(WithoutAll(b, "K"));
-    // Exactly one press counts: two presses between queries read as none.
-    if (mode == 0) return plat::KeyHit(vk) == 1;
-    return mode == 1 && plat::KeyDown(vk);
-  }
-  if (b.size() < 2 || b[0] != 'J' || (b[1] != '0' && b[1] != '1')) return false;
-  int port = b[1] - '0';
-  if (b.size() == 3) {
-    switch (b[2]) {
-      case 'U':
-        return plat::JoyY(port) == -1.0f;
-      case 'D':
-        return plat::JoyY(port) == 1.0f;
-      case 'L':
-        return plat::JoyX(port) == -1.0f;
-      case 'R':
-        return plat::JoyX(port) == 1.0f;
-      default:
-        break;
+// What one binding did: "K" and a key, "J0"/"J1" and a button, or a stick
+// direction "J0U" ... "J1R". Each key and button is asked once a frame, so
+// two controls bound alike both see its presses.
+class Devices {
+ public:
+  Devices() {
+    for (int& h : keyHits_) h = -1;
+    for (auto& port : buttonHits_) {
+      for (int& h : port) h = -1;
     }
   }
-  int button = DecimalValue(WithoutAll(b, b.substr(0, 2)));
-  if (mode == 0) return plat::JoyHit(button, port) == 1;
-  return mode == 1 && plat::JoyDown(button, port);
-}
+
+  SourceInput Read(const std::string& b) {
+    SourceInput in;
+    if (!b.empty() && b[0] == 'K') {
+      int vk = DecimalValue(WithoutAll(b, "K"));
+      in.key = true;
+      if (vk < 1 || vk > 255) return in;
+      if (keyHits_[vk] < 0) keyHits_[vk] = plat::KeyHit(vk);
+      in.presses = Presses(keyHits_[vk]);
+      in.held = plat::KeyDown(vk);
+      return in;
+    }
+    if (b.size() < 2 || b[0] != 'J' || (b[1] != '0' && b[1] != '1')) return in;
+    int port = b[1] - '0';
+    if (b.size() == 3) {
+      in.level = true;
+      switch (b[2]) {
+        case 'U':
+          in.held = plat::JoyY(port) == -1.0f;
+          return in;
+        case 'D':
+          in.held = plat::JoyY(port) == 1.0f;
+          return in;
+        case 'L':
+          in.held = plat::JoyX(port) == -1.0f;
+          return in;
+        case 'R':
+          in.held = plat::JoyX(port) == 1.0f;
+          return in;
+        default:
+          in.level = false;
+          break;
+      }
+    }
+    int button = DecimalValue(WithoutAll(b, b.substr(0, 2)));
+    if (button < 0 || button > 15) return in;
+    int& hits = buttonHits_[port][button];
+    if (hits < 0) hits = plat::JoyHit(button, port);
+    in.presses = Presses(hits);
+    in.held = plat::JoyDown(button, port);
+    return in;
+  }
+
+ private:
+  static uint8_t Presses(int hits) { return static_cast<uint8_t>(hits > 255 ? 255 : hits); }
+  int keyHits_[256];  // -1 until asked this frame
+  int buttonHits_[2][16];
+};
 
 // A pad in a player's port plays the controls bound to keys without a line
 // of input.cfg: stick and d-pad, A to flap, B back, Start.
@@ -86,15 +116,18 @@ void UseBindings(const std::string (&bindings)[2][7]) {
   if (Controls.Bindings[1][0].compare(0, 2, "J0") == 0) Controls.JoyPort2 = 0;
 }
 
-bool ControlActive(int player, int control, int mode) {
-  if (player < 0 || player > 1 || control < 0 || control > 6) return false;
-  const std::string& bound = Controls.Bindings[player][control];
-  bool active = BindingActive(bound, mode);
-  if (!bound.empty() && bound[0] == 'K') {
-    int port = player == 0 ? Controls.JoyPort1 : Controls.JoyPort2;
-    // Both are read, so neither keeps a press for a later query.
-    bool pad = BindingActive(kPadControls[port][control], mode);
-    active = active || pad;
+ControlInput ReadControls() {
+  ControlInput input;
+  Devices devices;
+  for (int p = 0; p < 2; ++p) {
+    int port = p == 0 ? Controls.JoyPort1 : Controls.JoyPort2;
+    for (int c = 0; c < 7; ++c) {
+      const std::string& bound = Controls.Bindings[p][c];
+      input.source[p][c][0] = devices.Read(bound);
+      if (!bound.empty() && bound[0] == 'K') {
+        input.source[p][c][1] = devices.Read(kPadControls[port][c]);
+      }
+    }
   }
-  return active;
+  return input;
 }

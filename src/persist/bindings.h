@@ -4,7 +4,7 @@
 
 #include <string>
 
-enum Control { CtlUp = 0, CtlDown, CtlLeft, CtlRight, CtlFlap, CtlBack, CtlStart };
+#include "world/controls.h"
 
 struct ControlTable {
   std::string Bindings[2][7];  // per player, per control: "K" + key, "J0"/"J1" + button ...
@@ -17,8 +17,9 @@ inline ControlTable Controls;
 void LoadBindings();
 // These bindings in place of the present ones (a replay brings its own).
 void UseBindings(const std::string (&bindings)[2][7]);
-// mode 0: newly pressed since the last query (reading clears the press count);
-// mode 1: held. Stick directions answer the held state in either mode. A
-// control bound to a key also answers to the pad in its player's menu port
-// (JoyPort1, JoyPort2): stick and d-pad, button 0 to flap, 1 back, 7 start.
-bool ControlActive(int player, int control, int mode);
+// What the devices did since the last frame, control by control, for the
+// game to take (world/controls.h): presses counted (and taken from the
+// devices), what is held, stick directions as levels. A control bound to a
+// key also answers to the pad in its player's menu port (JoyPort1,
+// JoyPort2): stick and d-pad, button 0 to flap, 1 back, 7 start.
+ControlInput ReadControls();

@@ -28,10 +28,8 @@
 #include "common/sound.h"
 #include "platform/input.h"
 #include "platform/system.h"
-#include "present/particles.h"
 #include "world/game.h"
 #include "world/graphics.h"
-#include "world/object.h"
 
 namespace {
 
@@ -252,58 +250,4 @@ std::string EncodeHiScores() {
 
 void KeepHiScoresInMemory(const std::string& bytes) {
   HiTable.InMemory = bytes;
-}
-
-void GameOverHandOff() {
-  ClearObjects();
-  ClearParticles();
-  LoadHiScores();
-
-  int tenth = HiTable.HiScores[9];
-  int(&qualify)[2] = HiTable.HiQualify;
-  qualify[0] = Game.Scores[0] > tenth ? 1 : 0;
-  qualify[1] = qualify[0] == 0 && Game.TwoPlayers == 1 && Game.Scores[1] > tenth ? 1 : 0;
-  plat::FlushKeys();
-  plat::FlushJoy();
-  Flow.MenuCursor = 0;
-
-  // A game with the hidden mode or in practice files nothing.
-  if (Flow.CheatOn == 1 || Flow.PracticeOn == 1) qualify[0] = qualify[1] = 0;
-  if (qualify[0] == 0 && qualify[1] == 0) {
-    Flow.HiMarkA = Flow.HiMarkB = -1;
-  } else {
-    int p = qualify[0] == 1 ? 0 : 1;
-    // Player 2's entry would push player 1 out of the last row: player 1
-    // gives up the entry.
-    if (Game.TwoPlayers == 1 && HiRankOf(Game.Scores[0]) == 10 && HiRankOf(Game.Scores[1]) != 0 &&
-        Game.Scores[0] < Game.Scores[1]) {
-      qualify[0] = 0;
-      p = 1;
-    }
-    Flow.MenuPlayer = p;
-    int rank = HiRankOf(Game.Scores[p]);
-    Flow.EntryRank = rank;
-    Flow.HiMarkA = rank;
-    Flow.MenuScreen = 5;
-    Flow.SelX = 94;
-    Flow.SelY = 119;
-    Flow.EntryName.clear();
-    RestartChampionFrame();
-  }
-
-  if (Waves.CurrentSong != 1) {
-    plat::StopChannel(MusicChannel);
-    MusicChannel = plat::PlaySound(Song1.get(), MusicChannel);
-    plat::SetChannelVolume(MusicChannel, Settings.MusicVolume * 0.1f);
-    Waves.CurrentSong = 1;
-  }
-
-  plat::FlushKeys();
-  plat::FlushJoy();
-  Flow.CheatInput.clear();
-  Flow.CheatOn = 0;
-  Flow.PracticeOn = 0;
-  Flow.MenuCursor = 0;
-  Flow.ReturnGuard = 1;
-  Flow.InMenu = 1;
 }

@@ -41,8 +41,3 @@ std::string EncodeHiScores();
 // file is touched: a recording plays against the table it was made with.
 // The portraits still come from their files. Empty bytes return to the file.
 void KeepHiScoresInMemory(const std::string& bytes);
-// The end of a game, once the game-over banner has shown: the arena emptied,
-// who qualifies for the table decided, name entry opened for the first of
-// them (or not), the title's song back, and the front end from the next
-// frame. A game in the hidden mode or in practice files nothing.
-void GameOverHandOff();

@@ -10,6 +10,8 @@
 #include "platform/net.h"
 #include "platform/process.h"
 #include "platform/system.h"
+#include "world/controls.h"
+#include "world/sound.h"
 
 namespace {
 
@@ -132,6 +134,7 @@ void SubmitNetScore(const std::string& entry) {
   } else {
     Failed();
   }
+  FlushControls();
   plat::FlushKeys();
   plat::FlushJoy();
 }

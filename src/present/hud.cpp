@@ -4,7 +4,6 @@
 
 #include "common/settings.h"
 #include "common/units.h"
-#include "persist/hiscore.h"
 #include "platform/gfx.h"
 #include "present/text.h"
 #include "world/clock.h"
@@ -54,11 +53,5 @@ void DrawWaveBanner() {
     std::string marks = cycle >= 1 && cycle <= 3 ? std::string(cycle, '&') : "";
     DrawFontText("Wave " + std::to_string(Waves.Wave) + marks, -1, Trunc(98 * ScaleY));
     if (Waves.Wave % 5 == 0) DrawFontText("Eggs Wave", -1, Trunc(114 * ScaleY));
-    // Nothing hunts the players while the banner shows.
-    Spawn.PterPresent = 0;
-    Spawn.PterTime = now;
-    Hazards.HazardTime = now;
-    return;
   }
-  if (Waves.Wave == 999 && now > start + 2999) GameOverHandOff();
 }

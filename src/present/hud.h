@@ -6,6 +6,5 @@
 // player's colours. Any other p only sets the colour to white.
 void DrawScore(int p);
 // "Wave n" (with a mark per completed cycle, and "Eggs Wave" every fifth
-// wave) in the second and third seconds of a wave, or "Game Over"; once the
-// game-over banner has shown, hands the game back to the front end.
+// wave) in the second and third seconds of a wave, or "Game Over".
 void DrawWaveBanner();

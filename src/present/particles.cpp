@@ -3,10 +3,10 @@
 #include <cmath>
 
 #include "collide/collide.h"
+#include "common/looks.h"
 #include "common/units.h"
 #include "platform/gfx.h"
 #include "platform/system.h"
-#include "present/looks.h"
 #include "world/clock.h"
 #include "world/game.h"
 #include "world/graphics.h"
@@ -131,7 +131,7 @@ void CreateRaindrop(Part& p) {
   p.YI = c.fall;
 }
 
-// ---- Render, one per kind ------------------------------------------------------
+// ---- Colours --------------------------------------------------------------------------
 
 struct Rgb {
   int r, g, b;
@@ -163,23 +163,26 @@ void SparkColour(const Part& p) {
   }
 }
 
-void RenderSpark(Part& p) {
+// ---- Draw and Update, one pair per kind ---------------------------------------------
+
+// Rows: fast, middling, slow. Columns: plain, splash-sized (HC 2), small
+// splash (HC 2 with S2 2).
+constexpr float kSparkAlp[3] = {1.0f, 0.66f, 0.33f};
+int SparkBand(const Part& p) {
+  return p.S >= 1.5f ? 0 : (p.S >= 0.5f ? 1 : 2);
+}
+
+void DrawSpark(const Part& p) {
   plat::SetBlend(plat::LIGHTBLEND);
   plat::SetAlpha(p.Alp);  // last frame's value: the square fades one frame behind its speed
   plat::SetScale(1, 1);
   SparkColour(p);
-
-  // Rows: fast, middling, slow. Columns: plain, splash-sized (HC 2), small
-  // splash (HC 2 with S2 2).
-  static const float kAlp[3] = {1.0f, 0.66f, 0.33f};
   static const int kSize[3][3] = {{4, 5, 3}, {3, 4, 2}, {2, 3, 1}};
   static const int kOffset[3][3] = {{2, 2, 1}, {1, 2, 1}, {1, 1, 0}};
-  int band = p.S >= 1.5f ? 0 : (p.S >= 0.5f ? 1 : 2);
+  int band = SparkBand(p);
   int look = p.HC != 2 ? 0 : (p.S2 != 2 ? 1 : 2);
-  p.Alp = kAlp[band];
   float size = static_cast<float>(kSize[band][look]);
   float offset = static_cast<float>(kOffset[band][look]);
-
   // Stage hazards' sparks flicker.
   bool shown = (p.HC2 != 3 && p.HC2 != 5) || LooksRand(0, 1) == 1;
   if (shown) {
@@ -187,9 +190,11 @@ void RenderSpark(Part& p) {
     plat::DrawRect(p.X - offset + p.R * static_cast<float>(std::cos(angle)),
                    p.Y - offset + p.R * static_cast<float>(std::sin(angle)), size, size);
   }
+}
 
+void UpdateSpark(Part& p) {
+  p.Alp = kSparkAlp[SparkBand(p)] - 0.01f;
   p.R += p.S;
-  p.Alp -= 0.01f;
   if (p.S > 0) {
     p.S -= p.D;
   } else {
@@ -197,7 +202,7 @@ void RenderSpark(Part& p) {
   }
 }
 
-void RenderEmber(Part& p) {
+void DrawEmber(const Part& p) {
   plat::SetBlend(plat::LIGHTBLEND);
   plat::SetAlpha(p.Alp);
   plat::SetScale(1.5f, 1.25f);
@@ -213,6 +218,9 @@ void RenderEmber(Part& p) {
   }
   plat::DrawRect(p.X, p.Y, 2, 2);
   plat::SetScale(ScaleX, ScaleY);
+}
+
+void UpdateEmber(Part& p) {
   if (p.Alp > 0) {
     p.Alp -= p.D;
   } else {
@@ -220,13 +228,16 @@ void RenderEmber(Part& p) {
   }
 }
 
-void RenderBurst(Part& p) {
+void DrawBurst(const Part& p) {
   plat::SetBlend(plat::ALPHABLEND);
   plat::SetAlpha(1);
   plat::SetScale(ScaleX, ScaleY);
   SetRgb(kWhite);
   const plat::Image* image = p.S2 != 0 ? Burst2Image.get() : BurstImage.get();
   plat::DrawImage(image, static_cast<float>(Trunc(p.X)), static_cast<float>(Trunc(p.Y)), p.F);
+}
+
+void UpdateBurst(Part& p) {
   int now = GameClock();
   if (MsSince(now, p.T) > 59) {
     if (p.F >= 2) {
@@ -238,7 +249,7 @@ void RenderBurst(Part& p) {
   }
 }
 
-void RenderRisingDot(Part& p) {
+void DrawRisingDot(const Part& p) {
   plat::SetBlend(plat::LIGHTBLEND);
   plat::SetAlpha(p.Alp);
   plat::SetScale(ScaleX, ScaleY);
@@ -249,6 +260,9 @@ void RenderRisingDot(Part& p) {
   }
   plat::DrawRect(p.X, p.Y, 1, 1);
   plat::SetBlend(plat::ALPHABLEND);
+}
+
+void UpdateRisingDot(Part& p) {
   bool alive = p.Alp > 0.05f && p.S > 0.1f;
   p.Y -= p.S;
   p.Alp -= 0.05f;
@@ -256,7 +270,7 @@ void RenderRisingDot(Part& p) {
   if (!alive) RemovePart(&p);
 }
 
-void RenderAfterimage(Part& p) {
+void DrawAfterimage(const Part& p) {
   plat::SetScale(ScaleX, ScaleY);
   plat::SetBlend(plat::LIGHTBLEND);
   plat::SetAlpha(p.Alp);
@@ -266,15 +280,19 @@ void RenderAfterimage(Part& p) {
     plat::DrawImage(RiderImages[p.HC].get(), static_cast<float>(Trunc(p.X)),
                     static_cast<float>(Trunc(p.Y)), p.F);
   }
-  if (p.Alp > 0) {
-    p.Alp -= 0.05f;
-  } else {
-    RemovePart(&p);
-  }
   plat::SetBlend(plat::ALPHABLEND);
 }
 
-void RenderPoints(Part& p) {
+// Afterimages and score pictures fade at their own rate, then go.
+void Fade(Part& p, float perFrame) {
+  if (p.Alp > 0) {
+    p.Alp -= perFrame;
+  } else {
+    RemovePart(&p);
+  }
+}
+
+void DrawPoints(const Part& p) {
   plat::SetBlend(plat::ALPHABLEND);
   plat::SetAlpha(p.Alp);
   plat::SetScale(ScaleX, ScaleY);
@@ -286,19 +304,29 @@ void RenderPoints(Part& p) {
   plat::DrawImage(PointsImage.get(), static_cast<float>(Trunc(p.X)), static_cast<float>(Trunc(p.Y)),
                   Trunc(p.D) - 1);
   SetRgb(kWhite);
-  if (p.Alp > 0) {
-    p.Alp -= 0.01f;
-  } else {
-    RemovePart(&p);
-  }
 }
 
-void RenderSnowflake(Part& p) {
+void DrawSnowflake(const Part& p) {
   plat::SetAlpha(p.Alp);
   plat::SetRotation(p.R);
   plat::SetScale(1, 1);
   plat::SetBlend(plat::LIGHTBLEND);
+  if (p.T == 0) {
+    plat::SetColor(252, 252, 252);
+  } else if (p.T == 1) {
+    plat::SetColor(122, 213, 241);
+  }
+  float half = static_cast<float>(p.C2 / 2);
+  plat::SetHandle(half, half);  // turn about the centre
+  plat::DrawRect(p.X, p.Y, static_cast<float>(p.C2), static_cast<float>(p.C2));
+  plat::SetHandle(0, 0);
+  plat::SetRotation(0);
+  plat::SetScale(1, 1);
+  plat::SetBlend(plat::ALPHABLEND);
+  plat::SetAlpha(1);
+}
 
+void UpdateSnowflake(Part& p) {
   // Sway: the speed ramps down by 0.01 a frame from |S2| to S2, and the
   // direction flips each time it reaches the end.
   float v = p.Iner;
@@ -314,49 +342,33 @@ void RenderSnowflake(Part& p) {
   }
   p.Iner = v;
 
-  if (p.T == 0) {
-    plat::SetColor(252, 252, 252);
-  } else if (p.T == 1) {
-    plat::SetColor(122, 213, 241);
-  }
-  float half = static_cast<float>(p.C2 / 2);
-  plat::SetHandle(half, half);  // turn about the centre
-  plat::DrawRect(p.X, p.Y, static_cast<float>(p.C2), static_cast<float>(p.C2));
-  plat::SetHandle(0, 0);
-
   int y0 = Trunc(p.Y);
   p.R += p.S;
   p.Y += p.YI;
-  plat::SetRotation(0);
-  plat::SetScale(1, 1);
-  plat::SetBlend(plat::ALPHABLEND);
-  plat::SetAlpha(1);
-
   // The big flakes fall past the ledges; the small ones settle on the bridge.
   bool landed = p.C2 == 5 ? y0 > 447 : y0 >= Trunc(189 * ScaleY);
   if (landed) {
     RemovePart(&p);
   } else if (p.A == 1) {
-    if (p.Alp > 0) {
-      p.Alp -= 0.01f;
-    } else {
-      RemovePart(&p);
-    }
+    Fade(p, 0.01f);
   }
 }
 
-void RenderRaindrop(Part& p) {
+void DrawRaindrop(const Part& p) {
   plat::SetBlend(plat::LIGHTBLEND);
   plat::SetAlpha(p.Alp);
   plat::SetScale(ScaleX, p.S);
   SetRgb(kWhite);
-  int x = Trunc(p.X), y = Trunc(p.Y);
-  plat::DrawImage(RainImage.get(), static_cast<float>(x), static_cast<float>(y), 0);
+  plat::DrawImage(RainImage.get(), static_cast<float>(Trunc(p.X)), static_cast<float>(Trunc(p.Y)),
+                  0);
+  RestorePlayState();
+}
 
+void UpdateRaindrop(Part& p) {
+  int x = Trunc(p.X), y = Trunc(p.Y);
   if (p.S == 5) {
     // The heaviest drops fall through everything.
     p.Y += p.YI;
-    RestorePlayState();
     if (y >= 448) RemovePart(&p);
     return;
   }
@@ -376,12 +388,11 @@ void RenderRaindrop(Part& p) {
     hit = h >= Trunc(189 * ScaleY);
   }
   p.Y += p.YI;
-  RestorePlayState();
 
   if (hit) {
     RemovePart(&p);
     for (int i = 0; i < 3; ++i) {
-      EmitParticle(static_cast<float>(x), static_cast<float>(h), 3, Part::kSpark, 2);
+      MakeParticle(static_cast<float>(x), static_cast<float>(h), 3, Part::kSpark, 2);
     }
   } else if (y >= 448) {
     // Below the picture nothing is left to hit (a stage picture that failed to
@@ -431,31 +442,62 @@ Part* Part::Create(float x, float y, int variant, int kind, int option) {
   return p;
 }
 
-void Part::Render() {
+void Part::Draw() const {
   switch (ID) {
     case kSpark:
-      RenderSpark(*this);
+      DrawSpark(*this);
       break;
     case kEmber:
-      RenderEmber(*this);
+      DrawEmber(*this);
       break;
     case kBurst:
-      RenderBurst(*this);
+      DrawBurst(*this);
       break;
     case kRisingDot:
-      RenderRisingDot(*this);
+      DrawRisingDot(*this);
       break;
     case kAfterimage:
-      RenderAfterimage(*this);
+      DrawAfterimage(*this);
       break;
     case kPoints:
-      RenderPoints(*this);
+      DrawPoints(*this);
       break;
     case kSnowflake:
-      RenderSnowflake(*this);
+      DrawSnowflake(*this);
       break;
     case kRaindrop:
-      RenderRaindrop(*this);
+      DrawRaindrop(*this);
+      break;
+    default:
+      break;
+  }
+}
+
+void Part::Update() {
+  switch (ID) {
+    case kSpark:
+      UpdateSpark(*this);
+      break;
+    case kEmber:
+      UpdateEmber(*this);
+      break;
+    case kBurst:
+      UpdateBurst(*this);
+      break;
+    case kRisingDot:
+      UpdateRisingDot(*this);
+      break;
+    case kAfterimage:
+      Fade(*this, 0.05f);
+      break;
+    case kPoints:
+      Fade(*this, 0.01f);
+      break;
+    case kSnowflake:
+      UpdateSnowflake(*this);
+      break;
+    case kRaindrop:
+      UpdateRaindrop(*this);
       break;
     default:
       // A particle of no kind has nothing to show and would never end.
@@ -464,7 +506,23 @@ void Part::Render() {
   }
 }
 
-void EmitParticle(float x, float y, int variant, int kind, int option) {
+void Part::Render() {
+  Draw();
+  Update();
+}
+
+void DrawParticles() {
+  for (Part& p : Particles.PartList.Each()) p.Draw();
+}
+
+void UpdateParticles() {
+  for (Part& p : Particles.PartList.Each()) {
+    Particles.CurPart = &p;
+    p.Update();
+  }
+}
+
+void MakeParticle(float x, float y, int variant, int kind, int option) {
   Particles.PartList.Append(Part::Create(x, y, variant, kind, option));
 }
 

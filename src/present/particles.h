@@ -1,24 +1,15 @@
 // Short-lived decorations that carry no game rules: sparks, embers, bursts,
 // rising dots, rider afterimages, score pop-ups, snowflakes and raindrops.
-// The frame loop renders each once per frame; a spent particle removes itself.
+// The presentation makes them from the frame's events, draws them with the
+// frame and then moves each on, seen or not; a spent particle removes itself.
 #pragma once
 
 #include "common/record_list.h"
 #include "platform/audio.h"
+#include "world/events.h"
 
-struct Part : Listed<Part> {
-  // Kinds (ID).
-  enum Kind {
-    kSpark = 1,
-    kEmber = 2,
-    kBurst = 3,
-    kRisingDot = 4,
-    kAfterimage = 5,
-    kPoints = 6,
-    kSnowflake = 7,
-    kRaindrop = 8,
-  };
-
+// Kinds (ID) are the Particle kinds a step asks for.
+struct Part : Listed<Part>, Particle {
   float X = 0, Y = 0;  // window pixels
   int A = 0;           // angle in degrees (sparks), fade request (snowflakes)
   int ID = 0;          // kind
@@ -39,7 +30,11 @@ struct Part : Listed<Part> {
   // A new particle of `kind` at (x, y) (snow and rain choose their own
   // place); counted in PartCount and made CurPart; the caller appends it.
   static Part* Create(float x, float y, int variant, int kind, int option);
-  // Draws and advances the particle; removes it when it is spent.
+  // Draws the particle as it is now.
+  void Draw() const;
+  // Moves it on a frame; removes it when it is spent.
+  void Update();
+  // Draws it, then moves it on.
   void Render();
 };
 
@@ -51,7 +46,12 @@ struct ParticleState {
 inline ParticleState Particles;
 
 // Creates a particle and appends it to PartList.
-void EmitParticle(float x, float y, int variant, int kind, int option);
+void MakeParticle(float x, float y, int variant, int kind, int option);
+// Every particle drawn, in list order.
+void DrawParticles();
+// Every particle moved on, in list order; those made on the way (a
+// raindrop's splash) are reached in the same walk.
+void UpdateParticles();
 // Empties PartList (the end of a game, a new arena).
 void ClearParticles();
 // Takes a particle out of PartList and counts it off; twice does nothing.

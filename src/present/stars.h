@@ -20,18 +20,28 @@ struct Star {
   void init();
   // Starts the fade-out, from the star's present brightness.
   void fadeStar() { fade = intensity; }
-  // Moves the star `speed` times its own speed closer; on the space stages a
-  // star that passes the viewer or leaves the view is seeded afresh.
+  // Moves the star `speed` times its own speed closer (and a fading one
+  // dimmer); on the space stages a star that passes the viewer or leaves the
+  // view is seeded afresh.
   void update(float speed);
   // Draws the glow at its projected place, bluer and smaller far away, under
   // additive blending (left on afterwards) with the origin back at (0, 0) and
   // the play scale.
-  void render();
+  void render() const;
 };
 
 extern std::vector<Star> StarField;
+// The glow picture of the stars, painted at start-up (the second has its
+// handle at the centre).
+extern plat::ImagePtr StarImage, StarImageCentred;
 
+plat::ImagePtr MakeStarImage();
 // Paints the star picture and seeds the 300 stars.
 void CreateStarField();
-// Moves every star on by StarSpeed and draws it (behind the space stages).
+// Moves every star on by StarSpeed (while they show: see DrawArena).
+void AdvanceStars();
+// Draws every star (behind the space stages).
 void DrawStarField();
+// Every star seeded afresh far away; every star fading out.
+void SeedStars();
+void FadeStars();

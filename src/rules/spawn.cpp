@@ -3,15 +3,15 @@
 #include "collide/collide.h"
 #include "common/sound.h"
 #include "common/units.h"
-#include "persist/bindings.h"
 #include "platform/gfx.h"
-#include "platform/input.h"
 #include "platform/system.h"
 #include "world/clock.h"
+#include "world/controls.h"
 #include "world/game.h"
 #include "world/graphics.h"
 #include "world/object.h"
 #include "world/random.h"
+#include "world/sound.h"
 
 namespace {
 
@@ -58,8 +58,7 @@ void DrawRider(int p, bool glowWhenTouching) {
 
 // So that no key held through the respawn acts at once.
 void FlushPlayerInput() {
-  plat::FlushKeys();
-  plat::FlushJoy();
+  FlushControls();
 }
 
 }  // namespace
@@ -113,7 +112,7 @@ void SpawnPter() {
   float x = fromRight ? 588 : -static_cast<float>(static_cast<int>(24 * ScaleX));
   Objects.ObjList.Append(Obj::Create(x, lane, fromRight ? 0 : 1, Obj::kPter, target, 0));
   Spawn.PterPresent = 1;
-  PterChannel = PlaySfx(SndPter);
+  Sounds.PterChannel = PlaySfx(SndPter);
 }
 
 void PlayerRespawn(int p) {
@@ -123,9 +122,6 @@ void PlayerRespawn(int p) {
   int& time = Spawn.RespawnTime[p];
   int& rise = Spawn.RiseStep[p];
   switch (state) {
-    case 0:
-      DrawRider(p, true);
-      break;
     case 1:
       if (time + 499 < now) {
         static const int kPads[3] = {0, 2, 3};
@@ -141,14 +137,6 @@ void PlayerRespawn(int p) {
       }
       break;
     case 2:
-      plat::SetBlend(plat::ALPHABLEND);
-      plat::SetAlpha(1);
-      plat::SetColor(255, 255, 255);
-      plat::SetScale(ScaleX, ScaleY);
-      // The picture is 16 wide: only the part on it draws.
-      plat::DrawImageRect(RiderRiseImages[p].get(), static_cast<float>(Trunc(Rider.X[p])),
-                          static_cast<float>(Trunc(Rider.Y[p])), 0, 0, 19,
-                          static_cast<float>(rise));
       if (time + 15 < now) {
         if (rise > 23) {
           FlushPlayerInput();
@@ -163,7 +151,6 @@ void PlayerRespawn(int p) {
       }
       break;
     case 3:
-      DrawRider(p, false);
       if (time + 14 < now) {
         Rider.F[p] = Rider.F[p] >= 16 && Rider.F[p] < 19 ? Rider.F[p] + 1 : 16;
         time = now;
@@ -172,12 +159,36 @@ void PlayerRespawn(int p) {
       // once it has ended.
       if (ControlActive(p, CtlFlap, 0) || ControlActive(p, CtlLeft, 1) ||
           ControlActive(p, CtlRight, 1)) {
-        plat::StopChannel(Spawn.RespawnChannels[p]);
+        StopChannel(Spawn.RespawnChannels[p]);
       }
-      if (!plat::ChannelPlaying(Spawn.RespawnChannels[p])) {
+      if (!ChannelPlaying(Spawn.RespawnChannels[p])) {
         state = 0;
         Rider.F[p] = 6;
       }
+      break;
+    default:
+      break;
+  }
+}
+
+void DrawRespawningRider(int p) {
+  if (p < 0 || p > 1) return;
+  switch (Spawn.RespawnState[p]) {
+    case 0:
+      DrawRider(p, true);
+      break;
+    case 2:
+      plat::SetBlend(plat::ALPHABLEND);
+      plat::SetAlpha(1);
+      plat::SetColor(255, 255, 255);
+      plat::SetScale(ScaleX, ScaleY);
+      // The picture is 16 wide: only the part on it draws.
+      plat::DrawImageRect(RiderRiseImages[p].get(), static_cast<float>(Trunc(Rider.X[p])),
+                          static_cast<float>(Trunc(Rider.Y[p])), 0, 0, 19,
+                          static_cast<float>(Spawn.RiseStep[p]));
+      break;
+    case 3:
+      DrawRider(p, false);
       break;
     default:
       break;

@@ -16,6 +16,9 @@ void SpawnEnemies();
 // Sends a pterodactyl after a player when the wave has dragged on: 30 s in
 // wave 1, 25 s in waves 2-3, 20 s in waves 4-9, 15 s from wave 10.
 void SpawnPter();
-// Player p's respawn sequence, one step a frame, and the rider drawn wherever
-// it is: waiting, rising out of a pad, standing on it, or in play.
+// Player p's respawn sequence, one step a frame: waiting, rising out of a
+// pad, standing on it, then in play.
 void PlayerRespawn(int p);
+// The rider drawn wherever its respawn has it: rising out of a pad,
+// standing on it, or in play (glowing while it touches the other rider).
+void DrawRespawningRider(int p);

@@ -1,15 +1,13 @@
 #include "rules/waves.h"
 
 #include "actors/flight.h"
-#include "actors/hazards.h"
 #include "common/flow.h"
 #include "common/settings.h"
 #include "common/sound.h"
 #include "common/units.h"
-#include "persist/hiscore.h"
-#include "present/particles.h"
-#include "present/stars.h"
+#include "rules/hazards.h"
 #include "world/clock.h"
+#include "world/events.h"
 #include "world/game.h"
 #include "world/object.h"
 #include "world/roster.h"
@@ -28,17 +26,13 @@ int SongOfSet(int wave) {
 int SongBefore(int wave) {
   return wave == 6 ? 1 : wave == 11 ? 2 : wave == 16 ? 3 : 4;
 }
-const plat::SoundPtr& Song(int n) {
-  return n == 2 ? Song2 : n == 3 ? Song3 : n == 4 ? Song4 : Song1;
-}
-
+// The song changes: the music follows CurrentSong from its start.
 void PlaySong(int n) {
-  plat::StopChannel(MusicChannel);
-  MusicChannel = plat::PlaySound(Song(n).get(), MusicChannel);
   Waves.CurrentSong = n;
 }
 
-// One step of the music's cross-fade towards the new stage set's song.
+// One step of the music's cross-fade towards the new stage set's song. The
+// music follows the fade's state and volume as the presentation plays it.
 void MusicStep(int wave) {
   if (Settings.MusicVolume <= 0) return;
   float full = Settings.MusicVolume * 0.1f;
@@ -51,7 +45,6 @@ void MusicStep(int wave) {
       }
       break;
     case 0:
-      plat::SetChannelVolume(MusicChannel, Waves.MusicFadeVol);
       if (Waves.MusicFadeVol > 0) {
         Waves.MusicFadeVol -= full / 47.5f;
       } else {
@@ -61,11 +54,9 @@ void MusicStep(int wave) {
       break;
     case 1:
       PlaySong(target);
-      plat::SetChannelVolume(MusicChannel, 0);
       Waves.MusicFadeState = 2;
       break;
     case 2:
-      plat::SetChannelVolume(MusicChannel, Waves.MusicFadeVol);
       if (static_cast<int>(Waves.MusicFadeVol * 10) < Settings.MusicVolume) {
         Waves.MusicFadeVol += full / 47.5f;
       } else {
@@ -73,7 +64,6 @@ void MusicStep(int wave) {
       }
       break;
     case 3:
-      plat::SetChannelVolume(MusicChannel, full);
       Waves.MusicFadeState = -1;
       break;
     default:
@@ -86,7 +76,6 @@ void MusicStep(int wave) {
 void SettleMusic(int wave) {
   int target = SongOfSet(wave);
   if (Waves.CurrentSong != target) PlaySong(target);
-  plat::SetChannelVolume(MusicChannel, Settings.MusicVolume * 0.1f);
   Waves.MusicFadeState = -1;
 }
 
@@ -114,13 +103,11 @@ void FadeEnded(int now) {
       break;
     case 11:
       Arena.WorldFrame = 6;
-      for (Part& p : Particles.PartList.Each()) {
-        if (p.ID == Part::kSnowflake) p.A = 1;  // the snow melts
-      }
+      EmitEvent(Event::kMeltSnow);
       break;
     case 16:
       Arena.WorldFrame = 10;
-      for (Star& star : StarField) star.init();
+      EmitEvent(Event::kSeedStars);
       break;
     default:
       Arena.WorldFrame += 1;
@@ -201,38 +188,6 @@ bool KeepsTheWaveAlive(const Obj& o) {
 
 }  // namespace
 
-void NewGame(int twoPlayers) {
-  int now = GameClock();
-  Flow.InMenu = 0;
-  Hazards.LastIcicleSpot = -1;
-  Waves.WaveCycle = 0;
-  Game = GameState{};
-  Game.TwoPlayers = twoPlayers == 1 ? 1 : 0;
-
-  ResetRiders();
-  Rider.F[0] = 0;
-  Rider.F[1] = 6;
-  for (int p = 0; p < 2; ++p) {
-    Game.Lives[p] = Flow.CheatOn == 1 ? 10 : 5;
-    Spawn.RespawnState[p] = 0;
-  }
-
-  ResetArena();
-  Waves.Wave = 1;
-  Waves.WaveTransition = 0;
-  Waves.WaveStartTime = now;
-  Clock.Paused = 0;
-  Spawn.PterPresent = 0;
-  Spawn.PterTime = now;
-  Hazards.HazardTime = now;
-
-  LoadHiScores();
-  Waves.CurrentSong = 1;  // song 1 plays on from the title
-  Waves.MusicFadeState = -1;
-  for (Star& star : StarField) star.init();
-  WaveSetup(1);
-}
-
 void JumpToWave(int wave, int cycle) {
   int now = GameClock();
   wave = wave < 1 ? 1 : wave > 20 ? 20 : wave;
@@ -251,9 +206,8 @@ void JumpToWave(int wave, int cycle) {
   Arena.WorldFadeIn = 1;
   int song = wave <= 5 ? 1 : wave <= 10 ? 2 : wave <= 15 ? 3 : 4;
   if (Waves.CurrentSong != song) PlaySong(song);
-  plat::SetChannelVolume(MusicChannel, Settings.MusicVolume * 0.1f);
   Waves.MusicFadeState = -1;
-  for (Star& star : StarField) star.init();
+  EmitEvent(Event::kSeedStars);
   Hazards.LastIcicleSpot = -1;
   Hazards.HazardTime = now;
   Spawn.PterPresent = 0;
@@ -302,9 +256,7 @@ void WaveStep() {
         if (o.ID == Obj::kLavaFlame) o.A = 2;  // the bridge flames fade out
       }
     }
-    if (Waves.Wave == 1) {
-      for (Star& star : StarField) star.fadeStar();
-    }
+    if (Waves.Wave == 1) EmitEvent(Event::kFadeStars);
   } else {
     Waves.WaveStartTime = now;
     WaveSetup(Waves.Wave);

@@ -5,9 +5,10 @@
 #include <type_traits>
 
 #include "common/flow.h"
+#include "common/looks.h"
 #include "persist/hiscore.h"
 #include "platform/system.h"
-#include "present/looks.h"
+#include "present/decor.h"
 #include "present/particles.h"
 #include "present/stars.h"
 #include "world/clock.h"

@@ -11,10 +11,14 @@
 #include "persist/hiscore.h"
 #include "persist/netboard.h"
 #include "platform/platform.h"
+#include "present/decor.h"
 #include "present/text.h"
+#include "rules/game.h"
 #include "rules/waves.h"
 #include "shell/screens.h"
+#include "world/controls.h"
 #include "world/graphics.h"
+#include "world/sound.h"
 
 namespace {
 

@@ -1,9 +1,12 @@
 #include "shell/headless.h"
 
+#include "common/looks.h"
 #include "present/particles.h"
+#include "rules/game.h"
 #include "rules/waves.h"
 #include "shell/shell.h"
 #include "world/clock.h"
+#include "world/events.h"
 #include "world/game.h"
 #include "world/object.h"
 #include "world/random.h"
@@ -37,7 +40,7 @@ void KeepArenaCrowded(int riders, int particles) {
     Objects.ObjList.Append(o);
   }
   for (int kind = Part::kSpark; Particles.PartCount < particles; kind = kind % 8 + 1) {
-    EmitParticle(static_cast<float>(CosmeticRand(0, 580)), static_cast<float>(CosmeticRand(0, 440)),
+    MakeParticle(static_cast<float>(LooksRand(0, 580)), static_cast<float>(LooksRand(0, 440)),
                  kind == Part::kPoints ? 2 : 0, kind, kind == Part::kAfterimage ? 1 : 0);
   }
 }

@@ -10,10 +10,12 @@
 #include "persist/netboard.h"
 #include "platform/platform.h"
 #include "present/axis.h"
+#include "present/decor.h"
 #include "present/text.h"
 #include "shell/screens.h"
 #include "world/game.h"
 #include "world/graphics.h"
+#include "world/sound.h"
 
 namespace {
 

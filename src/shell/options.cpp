@@ -7,10 +7,12 @@
 #include "common/settings.h"
 #include "common/sound.h"
 #include "common/units.h"
+#include "persist/colours.h"
 #include "platform/platform.h"
 #include "present/text.h"
 #include "shell/screens.h"
 #include "world/graphics.h"
+#include "world/sound.h"
 
 namespace {
 

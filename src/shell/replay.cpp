@@ -7,6 +7,8 @@
 #include "platform/platform.h"
 #include "rules/waves.h"
 #include "shell/digest.h"
+#include "world/clock.h"
+#include "world/events.h"
 
 namespace {
 
@@ -183,6 +185,12 @@ void PutEnd(std::string& out, int frames) {
   PutVarint(out, static_cast<uint64_t>(frames));
 }
 
+// A jump comes between two frames, at the time the next one will have.
+void JumpBetweenFrames(int wave, int cycle) {
+  TickClock(plat::Millisecs());
+  JumpToWave(wave, cycle);
+}
+
 }  // namespace
 
 std::vector<plat::Tick> ReplayTicks(const Replay& replay) {
@@ -289,7 +297,7 @@ void ReplayRecorder::Start() {
 }
 
 void ReplayRecorder::Jump(int wave, int cycle) {
-  JumpToWave(wave, cycle);
+  JumpBetweenFrames(wave, cycle);
   PutJump(body_, {frames_, wave, cycle});
 }
 
@@ -365,7 +373,7 @@ Playback PlayBack(const std::string& path, bool verify) {
     }
     for (; nextJump < replay.jumps.size() && replay.jumps[nextJump].frame == result.frames;
          ++nextJump) {
-      JumpToWave(replay.jumps[nextJump].wave, replay.jumps[nextJump].cycle);
+      JumpBetweenFrames(replay.jumps[nextJump].wave, replay.jumps[nextJump].cycle);
     }
     if (going && plat::TicksRanOut()) break;
   }

@@ -2,8 +2,10 @@
 
 #include "platform/platform.h"
 #include "present/text.h"
+#include "world/controls.h"
 
 void FlushInput() {
+  FlushControls();
   plat::FlushKeys();
   plat::FlushJoy();
 }

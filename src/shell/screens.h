@@ -7,8 +7,9 @@
 
 enum class Move { None, Up, Down, Left, Right };
 
-// Drops what is held or counted on the keyboard and joysticks, so that a
-// control acts once per press across a change of screen.
+// Drops what is held or counted on the keyboard and joysticks (and what the
+// game holds of them), so that a control acts once per press across a change
+// of screen.
 void FlushInput();
 // A score as the tables show it: digits grouped by thousands.
 std::string ScoreText(int score);

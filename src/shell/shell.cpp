@@ -2,6 +2,7 @@
 
 #include "actors/flight.h"
 #include "common/flow.h"
+#include "common/looks.h"
 #include "common/sound.h"
 #include "common/units.h"
 #include "persist/bindings.h"
@@ -10,17 +11,22 @@
 #include "persist/netboard.h"
 #include "persist/settings.h"
 #include "platform/platform.h"
-#include "present/looks.h"
+#include "present/decor.h"
 #include "present/particles.h"
+#include "present/present.h"
 #include "present/stars.h"
 #include "present/text.h"
 #include "shell/frontend.h"
 #include "shell/ingame.h"
+#include "shell/screens.h"
 #include "world/clock.h"
+#include "world/controls.h"
 #include "world/game.h"
 #include "world/graphics.h"
+#include "world/input.h"
 #include "world/object.h"
 #include "world/random.h"
+#include "world/sound.h"
 #include "world/stage.h"
 
 namespace {
@@ -39,6 +45,11 @@ void (*const kStateResets[])() = {
     [] { Decor = DecorState{}; },
     [] { Particles = ParticleState{}; },
     [] { StarField = {}; },
+    [] {
+      Events.list.clear();
+      Events.step = 0;
+    },
+    ResetPresentation,
 };
 
 // Escape held now, or pressed at any moment since it was last looked at: a
@@ -54,6 +65,7 @@ bool PauseLoop() {
   bool quit = false;
   for (;;) {
     HandleHotKeys();
+    TakeControls(ReadControls());
     bool p1 = ControlActive(0, CtlStart, 0);
     if (Game.TwoPlayers == 1 && ControlActive(1, CtlStart, 0)) {
       plat::Delay(100);
@@ -70,11 +82,12 @@ bool PauseLoop() {
     if (plat::CloseRequested()) break;
   }
   PlaySfx(SndPause);
+  TickClock(plat::Millisecs());
   Clock.Paused = 0;
   Clock.PausedTotal += GameClock() - Clock.PauseStart;
-  plat::ResumeChannel(MusicChannel);
-  plat::FlushJoy();
-  plat::FlushKeys();
+  FlushInput();
+  PlayEvents();
+  FollowMusic();
   return quit;
 }
 
@@ -155,7 +168,8 @@ void Startup(const SessionStart* replayed) {
   DrawFontText("Loading", -1, 216);
   plat::Flip();
 
-  Clock.ClockLastTick = plat::Millisecs();
+  TickClock(plat::Millisecs());
+  TickSounds(plat::SoundClock());
   Flow.FpsTimer = GameClock();
   Flow.CrtLevel = Settings.CrtSetting;
 
@@ -163,9 +177,8 @@ void Startup(const SessionStart* replayed) {
   ResetArena();
   CreateStarField();
   LoadSounds();
-
-  MusicChannel = plat::PlaySound(Song1.get(), MusicChannel);
-  plat::SetChannelVolume(MusicChannel, Settings.MusicVolume * 0.1f);
+  Events.list.reserve(4096);
+  FollowMusic();
 
   LoadGraphics(Flow.FilterInUse, true);
 
@@ -174,17 +187,29 @@ void Startup(const SessionStart* replayed) {
   Flow.MenuScreen = 0;
 }
 
+FrameInput ReadFrameInput() {
+  FrameInput input;
+  input.ms = plat::Millisecs();
+  input.soundClock = plat::SoundClock();
+  input.controls = ReadControls();
+  return input;
+}
+
 bool RunFrame() {
+  FrameInput input = ReadFrameInput();
   if (!Flow.Windowed) plat::SetOrigin(26, 16);
   plat::SetScale(ScaleX, ScaleY);
   plat::SetColor(255, 255, 255);
 
   bool going = true;
   if (Flow.InMenu == 1) {
+    TakeInput(input);
     going = FrontEndFrame();
+    PlayEvents();
   } else {
-    InGameFrame();
+    InGameFrame(input);
   }
+  FollowMusic();
 
   DrawCrtOverlay();
   if (!Flow.Windowed) DrawFullScreenBorders();

@@ -5,6 +5,8 @@
 #include <string>
 
 #include "platform/platform.h"
+#include "world/game.h"
+#include "world/input.h"
 
 // What a session starts from besides the game's files: the random seed, the
 // settings, the control bindings and the score table. A recording keeps it; a playback starts
@@ -37,6 +39,9 @@ inline RunChoices ThisRun;
 void Startup(const SessionStart* replayed = nullptr);
 // What the running session started from.
 const SessionStart& StartedWith();
+// What the frame brings from outside: the clock, the mixer's clock and the
+// controls as the devices report them (taking their presses).
+FrameInput ReadFrameInput();
 // One pass of the frame loop. False once the program is to end (the settings
 // have been saved by then).
 bool RunFrame();

@@ -2,7 +2,6 @@
 
 #include <cstdint>
 
-#include "platform/system.h"
 #include "world/game.h"
 
 namespace {
@@ -15,14 +14,17 @@ int WrapAdd(int a, int64_t b) {
 
 }  // namespace
 
+void TickClock(int ms) {
+  if (Clock.ClockLastTick == 0) Clock.ClockLastTick = ms;
+  if (ms > Clock.ClockLastTick) {
+    Clock.ClockAccum = WrapAdd(Clock.ClockAccum, int64_t{ms} - Clock.ClockLastTick);
+  }
+  if (ms < Clock.ClockLastTick) {
+    Clock.ClockAccum = WrapAdd(Clock.ClockAccum, int64_t{Clock.ClockLastTick} - ms);
+  }
+  Clock.ClockLastTick = ms;
+}
+
 int GameClock() {
-  if (Clock.ClockLastTick == 0) Clock.ClockLastTick = plat::Millisecs();
-  if (plat::Millisecs() > Clock.ClockLastTick) {
-    Clock.ClockAccum = WrapAdd(Clock.ClockAccum, int64_t{plat::Millisecs()} - Clock.ClockLastTick);
-  }
-  if (plat::Millisecs() < Clock.ClockLastTick) {
-    Clock.ClockAccum = WrapAdd(Clock.ClockAccum, int64_t{Clock.ClockLastTick} - plat::Millisecs());
-  }
-  Clock.ClockLastTick = plat::Millisecs();
   return WrapAdd(Clock.ClockAccum, -int64_t{Clock.PausedTotal});
 }

@@ -11,6 +11,7 @@
 #include "world/state.h"
 
 struct GameValue {
+  int64_t Step = 0;  // steps made: the number the next step's events carry
   ClockState Clock;
   RandomState Random;
   GameState Game;
@@ -20,6 +21,8 @@ struct GameValue {
   SpawnState Spawn;
   HazardState Hazards;
   ObjectState Objects;
+  ControlState Input;
+  SoundState Sounds;
 };
 inline GameValue TheGame;
 
@@ -32,6 +35,8 @@ inline WaveState& Waves = TheGame.Waves;
 inline SpawnState& Spawn = TheGame.Spawn;
 inline HazardState& Hazards = TheGame.Hazards;
 inline ObjectState& Objects = TheGame.Objects;
+inline ControlState& Input = TheGame.Input;
+inline SoundState& Sounds = TheGame.Sounds;
 
 // The game now, copied into `into` (whose pool is reused: no allocation once
 // it has held a game as busy), and the game put back as it was saved.

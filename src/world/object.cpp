@@ -2,13 +2,10 @@
 
 #include "common/sound.h"
 #include "common/units.h"
-#include "platform/gfx.h"
-#include "platform/system.h"
-#include "present/particles.h"
 #include "world/clock.h"
 #include "world/game.h"
-#include "world/graphics.h"
 #include "world/random.h"
+#include "world/sound.h"
 
 Obj* Obj::Create(float x, float y, int c, int kind, int d, int e) {
   Obj* o = Objects.ObjList.New();
@@ -17,13 +14,13 @@ Obj* Obj::Create(float x, float y, int c, int kind, int d, int e) {
   o->Y = y;
   o->Alp = 1;
   o->ID = kind;
-  Objects.CurObj = o;
+  Objects.CurObj = RecordList<Obj>::PlaceOf(o);
   switch (kind) {
     case kEnemyRider:
       o->A = 0;
       o->R = 1;
       o->T = now;
-      o->SC = plat::AllocChannel();
+      o->SC = AllocChannel();
       o->HC = 0;
       o->S = static_cast<float>(Objects.RiderSeq);
       if (d != 0) {
@@ -81,7 +78,7 @@ Obj* Obj::Create(float x, float y, int c, int kind, int d, int e) {
       o->F = c == 0 ? 0 : c == 1 ? 4 : o->F;
       o->HC = d;
       o->S = static_cast<float>(Rand(0, 2));
-      o->SC = plat::AllocChannel();
+      o->SC = AllocChannel();
       o->HC2 = Rand(1, 10) == 5 ? 1 : 0;
       break;
     case kFireSpark:
@@ -129,38 +126,6 @@ void ClearObjects() {
   Objects.ObjCount = 0;
 }
 
-void DrawObjFrame(const plat::Image* image, const Obj& o, int frame, float alpha) {
-  plat::SetBlend(plat::ALPHABLEND);
-  plat::SetAlpha(alpha);
-  plat::SetColor(255, 255, 255);
-  plat::SetScale(ScaleX, ScaleY);
-  plat::DrawImage(image, static_cast<float>(Trunc(o.X)), static_cast<float>(Trunc(o.Y)), frame);
-  plat::SetAlpha(1);
-}
-
-void RenderWarpFlash(Obj& o) {
-  plat::SetBlend(plat::LIGHTBLEND);
-  plat::SetAlpha(o.Alp);
-  plat::SetScale(ScaleX, ScaleY);
-  plat::DrawImage(WarpImage.get(), o.X, o.Y);
-  plat::SetBlend(plat::ALPHABLEND);
-
-  if (o.D == 0) {
-    if (o.Alp < 0.5f) {
-      o.Alp += 0.02f;
-    } else {
-      o.D = 1;
-    }
-    // Where the dot rises is decoration only.
-    float x = static_cast<float>(Trunc(Trunc(CosmeticRand(0, 23) * ScaleX) + o.X));
-    float y = static_cast<float>(Trunc(Trunc(33 * ScaleY) + o.Y));
-    EmitParticle(x, y, 0, 4, 0);
-  }
-  if (o.D != 0) {
-    if (o.Alp > 0) {
-      o.Alp -= 0.02f;
-    } else {
-      RemoveObj(&o);
-    }
-  }
+Obj* CurrentObject() {
+  return Objects.ObjList.At(Objects.CurObj);
 }

@@ -5,10 +5,63 @@
 // through these arrays. world/game.h holds them all as one value.
 #pragma once
 
+#include <cstdint>
+
 #include "common/record_list.h"
 #include "common/units.h"
 #include "platform/audio.h"
 #include "platform/system.h"
+
+// The controls as the game reads them (world/controls.h).
+enum Control { CtlUp = 0, CtlDown, CtlLeft, CtlRight, CtlFlap, CtlBack, CtlStart };
+
+// One source of a control in one frame. A control bound to a key has two
+// sources, the key and the pad in its player's port; one bound to a
+// joystick button or stick has that alone. A stick direction is a level:
+// it reads as pressed for as long as it is held.
+struct SourceInput {
+  uint8_t presses = 0;  // up-to-down moves since the last frame
+  bool held = false;
+  bool level = false;  // a stick direction
+  bool key = false;    // a key: keyboard flushes drop it
+};
+struct ControlInput {
+  SourceInput source[2][7][2];  // player, control, source
+};
+
+// What the game holds of each source.
+struct ControlState {
+  struct Source {
+    int hits = 0;       // presses not yet read
+    bool down = false;  // held as the game sees it: a flushed key is up until pressed again
+    bool level = false;
+    bool key = false;
+  };
+  Source source[2][7][2];
+};
+
+// The game's books of its sound channels (world/sound.h).
+// A channel of the game's books (not the mixer's). A channel that has ended
+// reads as not playing, and stopping it does nothing; a stale handle never
+// reads as another sound.
+using Channel = uint32_t;
+constexpr Channel NoChannel = 0;
+
+constexpr int kGameChannels = 128;
+
+struct SoundState {
+  struct Voice {
+    uint32_t gen = 0;      // the handle's generation; 0 never handed out
+    bool playing = false;  // started and not stopped (it may have run out)
+    int64_t start = 0;     // the mixer's clock when it started
+    int64_t length = 0;    // in mixer frames, at least 1
+  };
+  Voice voices[kGameChannels];
+  uint32_t generation = 0;
+  int64_t now = 0;  // the mixer's clock as of this frame
+  // The game's shared channels.
+  Channel PterChannel = NoChannel, CometWarnChannel = NoChannel, IceChannel = NoChannel;
+};
 
 // The game clock: real time less the time spent paused.
 struct ClockState {
@@ -50,7 +103,7 @@ struct RiderState {
   int FlapRepeatTime[2] = {};  // game clock ms of the last extra lift while rising
   int AnimTime[2] = {};        // game clock ms of the last animation step
   int StepToggle[2] = {};      // alternates the two footstep sounds
-  plat::Channel SkidChannels[2] = {};
+  Channel SkidChannels[2] = {};
 };
 
 // The stage on show. A new game resets the first group; the rest keep their
@@ -94,7 +147,7 @@ struct SpawnState {
   int RespawnState[2] = {};  // 0 in play, 1 waiting, 2 rising out of a pad, 3 on the pad
   int RespawnTime[2] = {};   // game clock ms of the last respawn step
   int RiseStep[2] = {};      // rows of the rider shown while rising, 1..24
-  plat::Channel RespawnChannels[2] = {};
+  Channel RespawnChannels[2] = {};
   int PterPresent = 0;  // 1 while a pterodactyl is out
   int PterTime = 0;     // game clock ms when the pterodactyl timer last restarted
 };
@@ -106,8 +159,9 @@ struct HazardState {
 
 // Everything that moves in the arena apart from the players' riders is an
 // Obj: enemy riders, eggs and hatchlings, riderless mounts, the pterodactyl,
-// warp flashes and the hazards. Each frame the frame loop renders every
-// object twice (pass 0, then pass 1); the kind decides what a pass does.
+// warp flashes and the hazards. Each step updates every object twice (pass
+// 0, then pass 1) and the drawing draws them in the same passes; the kind
+// decides what a pass does.
 struct Obj : Listed<Obj> {
   // Kinds (ID).
   enum Kind {
@@ -130,30 +184,29 @@ struct Obj : Listed<Obj> {
   float R = 0;         // per kind: flying flag, rows shown, spin angle, horizontal speed
   float S = 0;         // per kind: identity, target x, vertical speed or mode
   int C[3] = {};
-  float Alp = 0;                       // draw alpha
-  float D = 0;                         // direction: 0 left, 1 right; -1 not moving (laid eggs)
-  int HC = 0;                          // per kind: link number, latch, target player
-  int HC2 = 0;                         // per kind: latch, rank of the rider to come, variant
-  int C2 = 0;                          // per kind: rank (enemy riders), hatch delay
-  float S2 = 0;                        // per kind: target y, first-bounce marker
-  int T = 0;                           // game clock ms of the last timed step
-  int F = 0;                           // sprite frame
-  float YI = 0;                        // vertical speed per frame, positive = down
-  plat::Channel SC = plat::NoChannel;  // the object's own sound (bumps)
-  float XI = 0;                        // horizontal speed (enemy riders)
-  int Targ = 0;                        // player an enemy rider chases
+  float Alp = 0;           // draw alpha
+  float D = 0;             // direction: 0 left, 1 right; -1 not moving (laid eggs)
+  int HC = 0;              // per kind: link number, latch, target player
+  int HC2 = 0;             // per kind: latch, rank of the rider to come, variant
+  int C2 = 0;              // per kind: rank (enemy riders), hatch delay
+  float S2 = 0;            // per kind: target y, first-bounce marker
+  int T = 0;               // game clock ms of the last timed step
+  int F = 0;               // sprite frame
+  float YI = 0;            // vertical speed per frame, positive = down
+  Channel SC = NoChannel;  // the object's own sound (bumps)
+  float XI = 0;            // horizontal speed (enemy riders)
+  int Targ = 0;            // player an enemy rider chases
 
   // A new object of `kind` at (x, y) with the kind's start fields; c, d and e
   // mean what the kind says. Counted in ObjCount and made CurObj; the caller
-  // appends it to ObjList.
+  // appends it to ObjList. Its step and its drawing are the kind's
+  // (actors/kinds.h).
   static Obj* Create(float x, float y, int c, int kind, int d, int e);
-  // Advances and draws the object in pass `mode` (0 or 1); may remove it.
-  void Render(int mode);
 };
 
 struct ObjectState {
   RecordList<Obj> ObjList;  // every live object, in append order
-  Obj* CurObj = nullptr;    // the object being rendered, or the one just made
+  int CurObj = -1;          // place of the object being stepped, or the one just made
   int ObjCount = 0;         // live objects
   int RiderSeq = 0;         // enemy riders made since start-up: each one's identity
 };

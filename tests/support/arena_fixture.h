@@ -18,6 +18,15 @@ class ArenaFixture : public ::testing::Test {
   int Frames(int n = 1);
   // The picture of the last frame.
   const plat::Pixmap& Picture() const { return game_.Frame(); }
+  // The game as it stands drawn alone, with no step before it (a frame
+  // shows the state after its step).
+  static plat::Pixmap DrawnNow();
+  // The game clock as the next frame will read it (taking the time early
+  // changes nothing the frame would not).
+  static int NextFrameClock();
+  // The virtual clock moved on by `ms`, and the game takes the new time (and
+  // the mixer's) as a frame would, for tests that step parts of a frame.
+  static void Tick(double ms = 1000.0 / 60);
   // Puts a rider out of the picture, at rest, where nothing reaches it.
   static void ParkRider(int p);
   // Objects of one kind in the object list.

@@ -1,4 +1,4 @@
-#include "present/looks.h"
+#include "common/looks.h"
 
 namespace {
 

@@ -1,0 +1,168 @@
+// The game as a value: a game saved, played on, put back and stepped again
+// with the same input is the same game, and what it was heard and seen doing
+// the first time is not heard or seen again.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+#include <vector>
+
+#include "platform/platform.h"
+#include "present/particles.h"
+#include "present/present.h"
+#include "rules/game.h"
+#include "rules/waves.h"
+#include "shell/digest.h"
+#include "shell/headless.h"
+#include "support/game_folder.h"
+#include "world/events.h"
+#include "world/game.h"
+#include "world/input.h"
+
+namespace {
+
+// Frames of input made up as they come: the clocks move on a frame's time,
+// and each player holds and taps flap, left and right at random.
+class RandomInput {
+ public:
+  // From the time and the mixer's clock now.
+  explicit RandomInput(uint32_t seed)
+      : rng_(seed), ms_(plat::Millisecs()), sound_(plat::SoundClock()) {}
+
+  FrameInput Next() {
+    FrameInput in;
+    ms_ += 1000.0 / 60;
+    sound_ += 735;
+    in.ms = static_cast<int>(ms_);
+    in.soundClock = sound_;
+    for (int p = 0; p < 2; ++p) {
+      for (int c : {CtlLeft, CtlRight, CtlFlap}) {
+        bool& held = held_[p][c];
+        bool flip = Chance(c == CtlFlap ? 0.3 : 0.05);
+        SourceInput& key = in.controls.source[p][c][0];
+        key.key = true;
+        key.presses = flip && !held ? 1 : 0;
+        held = held != flip;
+        key.held = held;
+      }
+    }
+    return in;
+  }
+
+ private:
+  bool Chance(double p) { return std::uniform_real_distribution<double>(0, 1)(rng_) < p; }
+  std::mt19937 rng_;
+  double ms_;
+  int64_t sound_;
+  bool held_[2][7] = {};
+};
+
+// The game's digest and the looks a step decides, which a restore must give
+// back as well.
+uint64_t ValueDigest() {
+  return GameDigest() ^ (Random.Cosmetic.state * 31) ^ static_cast<uint64_t>(TheGame.Step);
+}
+
+// A two-player game moved on to `wave` of `cycle`.
+void GameAt(int wave, int cycle) {
+  NewGame(1);
+  JumpToWave(wave, cycle);
+}
+
+}  // namespace
+
+TEST(Snapshot, RestoringAndSteppingAgainWithTheSameInputIsTheSameGame) {
+  ScratchGameFolder folder;
+  HeadlessGame game(7);
+  plat::SkipDrawing(true);
+  constexpr int kKeep = 31;  // a snapshot before each of the last 30 frames
+  std::vector<GameValue> saved(kKeep);
+  std::vector<FrameInput> inputs(kKeep);
+  std::mt19937 pick(11);
+  RandomInput input(3);
+  const int kWaves[] = {1, 3, 5, 8, 9, 13, 14, 18, 19};
+  int kept = 0, rewinds = 0, waves = 0;
+  for (int frame = 0; frame < 12000; ++frame) {
+    // A new game now and then (and whenever one ends), on the waves of
+    // every hazard, in the first cycles and later ones.
+    if (frame % 1500 == 0) {
+      GameAt(kWaves[waves % 9], waves % 4);
+      ++waves;
+      kept = 0;
+    }
+    SaveGame(saved[frame % kKeep]);
+    inputs[frame % kKeep] = input.Next();
+    bool going = StepGame(inputs[frame % kKeep]);
+    DiscardEvents();
+    if (kept < kKeep - 1) ++kept;
+    if (!going) {
+      GameAt(1, 0);
+      kept = 0;
+      continue;
+    }
+    if (kept < 1 || pick() % 4 != 0) continue;
+    // Back n frames and forward again.
+    int n = static_cast<int>(pick() % kept) + 1;
+    uint64_t now = ValueDigest();
+    RestoreGame(saved[(frame + 1 - n) % kKeep]);
+    for (int k = n - 1; k >= 0; --k) StepGame(inputs[(frame - k) % kKeep]);
+    DiscardEvents();
+    ASSERT_EQ(ValueDigest(), now) << "frame " << frame << ", " << n << " frames back";
+    ++rewinds;
+  }
+  EXPECT_GT(rewinds, 2000);
+}
+
+TEST(Snapshot, StepsMadeAgainAfterARestorePlayNoSoundAndMakeNoParticleTwice) {
+  ScratchGameFolder folder;
+  HeadlessGame game(5);
+  plat::SkipDrawing(true);
+  RandomInput input(9);
+  GameAt(18, 2);  // comets, their sparks and crashes
+  // A frame of play as the frame loop presents it; counts what it played.
+  int sounds = 0, particles = 0;
+  auto present = [&] {
+    int channels = plat::ChannelsAllocated(), parts = Particles.PartCount;
+    PlayEvents();
+    AdvanceLooks();
+    sounds += plat::ChannelsAllocated() - channels;
+    particles += Particles.PartCount - parts;
+  };
+  GameValue saved;
+  std::vector<FrameInput> inputs;
+  int again = 0;
+  for (int round = 0; round < 40; ++round) {
+    KeepArenaCrowded(8, 0);
+    SaveGame(saved);
+    inputs.clear();
+    sounds = particles = 0;
+    for (int f = 0; f < 20; ++f) {
+      inputs.push_back(input.Next());
+      StepGame(inputs.back());
+      present();
+    }
+    int heard = sounds, seen = particles;
+    // The same twenty frames again, each presented as it is made.
+    RestoreGame(saved);
+    sounds = 0;
+    int madeBefore = Particles.PartCount;
+    for (const FrameInput& in : inputs) {
+      StepGame(in);
+      int channels = plat::ChannelsAllocated();
+      PlayEvents();
+      sounds += plat::ChannelsAllocated() - channels;
+      EXPECT_EQ(Particles.PartCount, madeBefore) << "round " << round;
+    }
+    EXPECT_EQ(sounds, 0) << "round " << round << " after " << heard << " sounds the first time";
+    again += heard + seen;
+    if (Waves.Wave == 999) GameAt(18, 2);
+  }
+  EXPECT_GT(again, 100) << "the rounds were busy";
+  // Steps past the ones presented are heard and seen as ever.
+  sounds = particles = 0;
+  for (int f = 0; f < 120; ++f) {
+    StepGame(input.Next());
+    present();
+  }
+  EXPECT_GT(sounds + particles, 0);
+}
