@@ -11,7 +11,6 @@
 #include "world/clock.h"
 #include "world/game.h"
 #include "world/graphics.h"
-#include "world/object.h"
 #include "world/random.h"
 #include "world/sound.h"
 #include "world/stage.h"

@@ -24,11 +24,8 @@
 
 #include "common/flow.h"
 #include "common/pictures.h"
-#include "common/settings.h"
-#include "common/sound.h"
 #include "platform/input.h"
 #include "platform/system.h"
-#include "world/game.h"
 #include "world/graphics.h"
 
 namespace {

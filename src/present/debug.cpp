@@ -9,7 +9,6 @@
 #include "platform/system.h"
 #include "present/particles.h"
 #include "world/game.h"
-#include "world/object.h"
 
 namespace {
 

@@ -401,6 +401,38 @@ void UpdateRaindrop(Part& p) {
   }
 }
 
+// Each kind by its ID: its drawing and its update. A particle of no kind has
+// nothing to show and would never end: its update removes it.
+struct KindFns {
+  void (*draw)(const Part&);
+  void (*update)(Part&);
+};
+void FadeAfterimage(Part& p) {
+  Fade(p, 0.05f);
+}
+void FadePoints(Part& p) {
+  Fade(p, 0.01f);
+}
+void Spent(Part& p) {
+  RemovePart(&p);
+}
+constexpr KindFns kKinds[] = {
+    {nullptr, Spent},                  // 0: no kind
+    {DrawSpark, UpdateSpark},          // kSpark
+    {DrawEmber, UpdateEmber},          // kEmber
+    {DrawBurst, UpdateBurst},          // kBurst
+    {DrawRisingDot, UpdateRisingDot},  // kRisingDot
+    {DrawAfterimage, FadeAfterimage},  // kAfterimage
+    {DrawPoints, FadePoints},          // kPoints
+    {DrawSnowflake, UpdateSnowflake},  // kSnowflake
+    {DrawRaindrop, UpdateRaindrop},    // kRaindrop
+};
+static_assert(sizeof kKinds / sizeof kKinds[0] == Part::kRaindrop + 1, "one row per kind");
+
+const KindFns& KindOf(int id) {
+  return id >= 0 && id <= Part::kRaindrop ? kKinds[id] : kKinds[0];
+}
+
 }  // namespace
 
 Part* Part::Create(float x, float y, int variant, int kind, int option) {
@@ -443,67 +475,11 @@ Part* Part::Create(float x, float y, int variant, int kind, int option) {
 }
 
 void Part::Draw() const {
-  switch (ID) {
-    case kSpark:
-      DrawSpark(*this);
-      break;
-    case kEmber:
-      DrawEmber(*this);
-      break;
-    case kBurst:
-      DrawBurst(*this);
-      break;
-    case kRisingDot:
-      DrawRisingDot(*this);
-      break;
-    case kAfterimage:
-      DrawAfterimage(*this);
-      break;
-    case kPoints:
-      DrawPoints(*this);
-      break;
-    case kSnowflake:
-      DrawSnowflake(*this);
-      break;
-    case kRaindrop:
-      DrawRaindrop(*this);
-      break;
-    default:
-      break;
-  }
+  if (KindOf(ID).draw) KindOf(ID).draw(*this);
 }
 
 void Part::Update() {
-  switch (ID) {
-    case kSpark:
-      UpdateSpark(*this);
-      break;
-    case kEmber:
-      UpdateEmber(*this);
-      break;
-    case kBurst:
-      UpdateBurst(*this);
-      break;
-    case kRisingDot:
-      UpdateRisingDot(*this);
-      break;
-    case kAfterimage:
-      Fade(*this, 0.05f);
-      break;
-    case kPoints:
-      Fade(*this, 0.01f);
-      break;
-    case kSnowflake:
-      UpdateSnowflake(*this);
-      break;
-    case kRaindrop:
-      UpdateRaindrop(*this);
-      break;
-    default:
-      // A particle of no kind has nothing to show and would never end.
-      RemovePart(this);
-      break;
-  }
+  KindOf(ID).update(*this);
 }
 
 void Part::Render() {

@@ -7,7 +7,6 @@
 #include "common/units.h"
 #include "platform/system.h"
 #include "world/game.h"
-#include "world/graphics.h"
 
 std::vector<Star> StarField;
 plat::ImagePtr StarImage, StarImageCentred;

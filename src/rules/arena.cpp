@@ -1,6 +1,5 @@
 #include "rules/arena.h"
 
-#include "common/units.h"
 #include "rules/hazards.h"
 #include "world/clock.h"
 #include "world/events.h"

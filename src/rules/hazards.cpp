@@ -4,7 +4,6 @@
 #include "common/units.h"
 #include "world/clock.h"
 #include "world/game.h"
-#include "world/object.h"
 #include "world/random.h"
 #include "world/sound.h"
 #include "world/stage.h"

@@ -9,7 +9,6 @@
 #include "world/controls.h"
 #include "world/game.h"
 #include "world/graphics.h"
-#include "world/object.h"
 #include "world/random.h"
 #include "world/sound.h"
 

@@ -1,9 +1,6 @@
 #include "rules/waves.h"
 
-#include "actors/flight.h"
-#include "common/flow.h"
 #include "common/settings.h"
-#include "common/sound.h"
 #include "common/units.h"
 #include "rules/hazards.h"
 #include "world/clock.h"
@@ -11,7 +8,6 @@
 #include "world/game.h"
 #include "world/object.h"
 #include "world/roster.h"
-#include "world/stage.h"
 
 namespace {
 

@@ -11,10 +11,7 @@
 #include "present/decor.h"
 #include "present/particles.h"
 #include "present/stars.h"
-#include "world/clock.h"
 #include "world/game.h"
-#include "world/graphics.h"
-#include "world/object.h"
 
 namespace {
 

@@ -3,12 +3,10 @@
 #include "common/looks.h"
 #include "present/particles.h"
 #include "rules/game.h"
-#include "rules/waves.h"
 #include "shell/shell.h"
 #include "world/clock.h"
 #include "world/events.h"
 #include "world/game.h"
-#include "world/object.h"
 #include "world/random.h"
 
 void StartQuietGame() {

@@ -14,7 +14,6 @@
 #include "present/text.h"
 #include "shell/screens.h"
 #include "world/game.h"
-#include "world/graphics.h"
 #include "world/sound.h"
 
 namespace {

@@ -3,7 +3,6 @@
 #include <cstdio>
 
 #include "common/flow.h"
-#include "persist/settings.h"
 #include "platform/platform.h"
 #include "rules/waves.h"
 #include "shell/digest.h"

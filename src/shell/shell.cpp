@@ -24,7 +24,6 @@
 #include "world/game.h"
 #include "world/graphics.h"
 #include "world/input.h"
-#include "world/object.h"
 #include "world/random.h"
 #include "world/sound.h"
 #include "world/stage.h"

@@ -7,7 +7,6 @@
 #include "common/flow.h"
 #include "common/pictures.h"
 #include "common/settings.h"
-#include "common/units.h"
 #include "platform/system.h"
 
 plat::FontPtr MenuFont;
