@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what building, running and testing the game needs on Debian 12.
 set -euo pipefail
-packages=(build-essential cmake ninja-build pkg-config
+packages=(build-essential clang cmake ninja-build pkg-config
           libsdl2-dev libpng-dev zlib1g-dev libvorbis-dev libogg-dev libfreetype-dev
           fonts-dejavu-core googletest libgtest-dev libbenchmark-dev
           xvfb xdotool x11-utils x11-apps libgl1-mesa-dri python3
