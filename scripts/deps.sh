@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# Installs what building, running and testing the game needs on Debian 12.
+# Installs what building, running, testing and packaging the game needs on
+# Debian 12.
 set -euo pipefail
 packages=(build-essential clang cmake ninja-build pkg-config
           libsdl2-dev libpng-dev zlib1g-dev libvorbis-dev libogg-dev libfreetype-dev
           fonts-dejavu-core googletest libgtest-dev libbenchmark-dev
           xvfb xdotool x11-utils x11-apps libgl1-mesa-dri python3
-          desktop-file-utils appstream)
+          desktop-file-utils appstream
+          dpkg-dev file lintian)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
