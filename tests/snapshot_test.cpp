@@ -14,6 +14,7 @@
 #include "rules/waves.h"
 #include "shell/digest.h"
 #include "shell/headless.h"
+#include "support/alloc_counter.h"
 #include "support/game_folder.h"
 #include "world/events.h"
 #include "world/game.h"
@@ -165,4 +166,33 @@ TEST(Snapshot, StepsMadeAgainAfterARestorePlayNoSoundAndMakeNoParticleTwice) {
     present();
   }
   EXPECT_GT(sounds + particles, 0);
+}
+
+TEST(Snapshot, RewindingACrowdedGameAllocatesNothingOnceWarm) {
+  ScratchGameFolder folder;
+  HeadlessGame game(2);
+  plat::SkipDrawing(true);
+  RandomInput input(4);
+  GameAt(19, 3);
+  GameValue saved;
+  FrameInput inputs[8];
+  // Eight frames played, then put back and played again, as a correction
+  // does; the first rounds grow the pools.
+  auto round = [&] {
+    KeepArenaCrowded(12, 200);
+    SaveGame(saved);
+    for (FrameInput& in : inputs) {
+      in = input.Next();
+      StepGame(in);
+      PlayEvents();
+      AdvanceLooks();
+    }
+    RestoreGame(saved);
+    for (const FrameInput& in : inputs) StepGame(in);
+    DiscardEvents();
+  };
+  for (int i = 0; i < 200; ++i) round();
+  size_t before = AllocationCount();
+  for (int i = 0; i < 60; ++i) round();
+  EXPECT_EQ(AllocationCount() - before, 0u);
 }
