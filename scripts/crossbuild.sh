@@ -2,9 +2,9 @@
 # The same game on every build: builds the game again with the other compiler
 # (clang++ when the main build uses g++, g++ otherwise) at -O3 -march=native,
 # where both would fuse multiply-adds if they were let, checks that the
-# libraries that compute the game hold no fused multiply-add, and plays every
-# recorded game back through that build: each must give the digests it was
-# recorded with.
+# libraries that compute the game hold no fused multiply-add, plays every
+# recorded game back through that build (each must give the digests it was
+# recorded with), and compares the rules' own check with the main build's.
 #   scripts/crossbuild.sh [build folder, default build-cross]
 # Its own folder, pictures and sounds: nothing comes from another build, so it
 # judges the other compiler's game from start to end.
@@ -38,3 +38,13 @@ done
 
 bash tests/replay_cli.sh "$dir/game" tests/replays
 echo "the recorded games play back as recorded when built by $CXX -O3 -march=native"
+
+# The rules' own check, which two machines compare before they play one game
+# together: both builds must give one digest.
+main=build/game/vexlan
+if [ -x "$main" ]; then
+  ours=$(SDL_AUDIODRIVER=dummy "$main" --rules-digest)
+  theirs=$(SDL_AUDIODRIVER=dummy "$dir/game/vexlan" --rules-digest)
+  [ "$ours" = "$theirs" ] || { echo "the rules' check gives $ours here and $theirs by $CXX"; exit 1; }
+  echo "the rules' check gives $ours in both builds"
+fi

@@ -8,6 +8,7 @@
 #include "common/pictures.h"
 #include "platform/platform.h"
 #include "shell/replay.h"
+#include "shell/selfcheck.h"
 #include "shell/shell.h"
 
 namespace {
@@ -21,6 +22,8 @@ const char kHelp[] =
     "  --replay FILE     play a recorded session back\n"
     "  --verify          with --replay: play it back headless at full speed and say\n"
     "                    whether it matches its recording (exit code 0 when it does)\n"
+    "  --rules-digest    print the digest of the rules' own check: two builds that\n"
+    "                    print the same one play the same game\n"
     "  --version         print the game's version\n"
     "  --help            print this text\n";
 
@@ -44,7 +47,7 @@ int Refuse(const std::string& why) {
 
 int main(int argc, char** argv) {
   std::string record, replay;
-  bool verify = false;
+  bool verify = false, rulesDigest = false;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     bool more = i + 1 < argc;
@@ -54,6 +57,8 @@ int main(int argc, char** argv) {
     } else if (arg == "--version") {
       std::printf("vexlan %s\n", VEXLAN_VERSION);
       return 0;
+    } else if (arg == "--rules-digest") {
+      rulesDigest = true;
     } else if (arg == "--window" || arg == "--fullscreen") {
       int fullScreen = arg == "--fullscreen" ? 1 : 0;
       if (ThisRun.fullScreen >= 0 && ThisRun.fullScreen != fullScreen) {
@@ -87,6 +92,15 @@ int main(int argc, char** argv) {
   if (!replay.empty()) replay = std::filesystem::absolute(replay, ignored).string();
   if (!plat::EnterGameFolder().empty()) SeedPlayerFiles();
 
+  if (rulesDigest) {
+    plat::Options options;
+    options.headless = true;
+    if (!plat::Init(options)) plat::Fatal("cannot start SDL headless");
+    Startup();
+    std::printf("%016llx\n", static_cast<unsigned long long>(RulesDigest()));
+    plat::Shutdown();
+    return 0;
+  }
   if (!record.empty()) return RecordSession(record);
   if (!replay.empty()) {
     Playback result = PlayBack(replay, verify);

@@ -3,6 +3,7 @@
 // the first time is not heard or seen again.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <random>
 #include <vector>
@@ -14,10 +15,12 @@
 #include "rules/waves.h"
 #include "shell/digest.h"
 #include "shell/headless.h"
+#include "shell/selfcheck.h"
 #include "support/alloc_counter.h"
 #include "support/game_folder.h"
 #include "world/events.h"
 #include "world/game.h"
+#include "world/graphics.h"
 #include "world/input.h"
 
 namespace {
@@ -195,4 +198,29 @@ TEST(Snapshot, RewindingACrowdedGameAllocatesNothingOnceWarm) {
   size_t before = AllocationCount();
   for (int i = 0; i < 60; ++i) round();
   EXPECT_EQ(AllocationCount() - before, 0u);
+}
+
+// The check two builds compare before they play together: a fixed game
+// played in a value of its own, leaving the game in progress alone.
+TEST(Snapshot, TheRulesCheckPlaysItsOwnGameAndLeavesThisOneAlone) {
+  ScratchGameFolder folder;
+  HeadlessGame game(6);
+  plat::SkipDrawing(true);
+  NewGame(1);
+  game.RunFrames(200);
+  uint64_t before = GameDigest(), full = FullDigest();
+  int channels = plat::ChannelsAllocated();
+  uint64_t check = RulesDigest();
+  EXPECT_EQ(GameDigest(), before);
+  EXPECT_EQ(FullDigest(), full);
+  PlayEvents();
+  EXPECT_EQ(plat::ChannelsAllocated(), channels) << "nothing heard of it";
+  EXPECT_EQ(RulesDigest(), check) << "the same game every time";
+  // Its game collides with the pictures loaded: with no ledges to stand on
+  // it is another game.
+  for (int frame = 0; frame < WorldImage->FrameCount(); ++frame) {
+    plat::Pixmap* stage = plat::LockImage(*WorldImage, frame);
+    std::fill(stage->pixels.begin(), stage->pixels.end(), 0u);
+  }
+  EXPECT_NE(RulesDigest(), check);
 }

@@ -52,12 +52,13 @@ void AddParticle(Hasher& h, const Part& p) {
   h.Add(p.HC).Add(p.HC2).Add(p.C2).Add(p.S2).Add(p.T).Add(p.F).Add(p.YI).Add(p.Iner).Add(p.Rot);
 }
 
-}  // namespace
-
-uint64_t GameDigest() {
-  Hasher h;
+// The parts of a digest, in the order GameDigest has always taken them.
+void AddClock(Hasher& h) {
   h.Add(Clock.ClockLastTick).Add(Clock.ClockAccum).Add(Clock.Paused).Add(Clock.PauseStart);
   h.Add(Clock.PausedTotal);
+}
+
+void AddFrontEnd(Hasher& h) {
   h.Add(Flow.InMenu).Add(Flow.MenuScreen).Add(Flow.MenuCursor).Add(Flow.MenuPlayer);
   h.Add(Flow.ColorSlot).Add(Flow.SelX).Add(Flow.SelY).Add(Flow.PickedColor).Add(Flow.ShowNetBoard);
   h.Add(Flow.CheatOn).Add(Flow.PracticeOn).Add(Flow.ReturnGuard).Text(Flow.CheatInput);
@@ -65,6 +66,9 @@ uint64_t GameDigest() {
   h.Add(Flow.NetScroll).Text(Flow.EntryName).Add(Flow.EntryLetter).Add(Flow.EntryRank);
   h.Add(Flow.HiMarkA).Add(Flow.HiMarkB).Add(HiTable.HiScores).Add(HiTable.HiQualify);
   for (const std::string& name : HiTable.HiNames) h.Text(name);
+}
+
+void AddPlay(Hasher& h) {
   h.Add(Game.TwoPlayers).Add(Game.PlayersEntered).Add(Game.PlayerOut).Add(Game.Lives);
   h.Add(Game.Scores).Add(Game.TrailActive).Add(Game.TrailTime).Add(Game.TrailCount);
   h.Add(Game.EggChain).Add(Game.EggAirCount);
@@ -86,6 +90,22 @@ uint64_t GameDigest() {
     if (o.ID != Obj::kEmber) AddObject(h, o);
   }
   h.Add(Random.Game.state);
+}
+
+}  // namespace
+
+uint64_t GameDigest() {
+  Hasher h;
+  AddClock(h);
+  AddFrontEnd(h);
+  AddPlay(h);
+  return h.Value();
+}
+
+uint64_t PlayDigest() {
+  Hasher h;
+  AddClock(h);
+  AddPlay(h);
   return h.Value();
 }
 
