@@ -72,6 +72,12 @@ void OpenScoreTable() {
   Flow.HiMarkA = Flow.HiMarkB = -1;
 }
 
+// A new game, and the score table read afresh for the end of it.
+void StartGame(int twoPlayers) {
+  NewGame(twoPlayers);
+  LoadHiScores();
+}
+
 // False when the program is to end.
 bool MainMenuConfirm() {
   switch (Flow.MenuCursor) {
@@ -79,7 +85,7 @@ bool MainMenuConfirm() {
     case 1:
       PlaySfx(SndEgg2);
       Flow.PracticeOn = 0;
-      NewGame(Flow.MenuCursor);
+      StartGame(Flow.MenuCursor);
       break;
     case 2:
       PlaySfx(SndEgg2);
@@ -128,7 +134,7 @@ void ArenaConfirm() {
     return;
   }
   PlaySfx(SndEgg2);
-  NewGame(0);
+  StartGame(0);
   JumpToWave(kFirstWaveOfSet[Flow.MenuCursor], 0);
   Flow.PracticeOn = 1;
   FlushInput();
