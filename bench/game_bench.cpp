@@ -3,7 +3,9 @@
 // heaviest frame the game has, late in the fourth cycle.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <utility>
+#include <vector>
 
 #include "common/flow.h"
 #include "game_folder.h"
@@ -142,6 +144,14 @@ BENCHMARK(BM_HeaviestFrame)
     ->ReportAggregatesOnly(true)
     ->Unit(benchmark::kMicrosecond);
 
+// The fastest and the slowest of the repetitions, beside their median.
+double Least(const std::vector<double>& v) {
+  return *std::min_element(v.begin(), v.end());
+}
+double Most(const std::vector<double>& v) {
+  return *std::max_element(v.begin(), v.end());
+}
+
 // The heaviest game as above, after a few seconds of it, with its input from
 // here on made up frame by frame.
 struct HeavyGame {
@@ -194,7 +204,9 @@ void BM_SaveAndRestore(benchmark::State& state) {
   state.counters["snapshot_bytes"] = static_cast<double>(SnapshotBytes());
 }
 BENCHMARK(BM_SaveAndRestore)
-    ->Repetitions(5)
+    ->Repetitions(10)
+    ->ComputeStatistics("min", Least)
+    ->ComputeStatistics("max", Most)
     ->ReportAggregatesOnly(true)
     ->Unit(benchmark::kMicrosecond);
 
@@ -215,7 +227,9 @@ void BM_RestepEightFrames(benchmark::State& state) {
   state.counters["objects"] = Objects.ObjCount;
 }
 BENCHMARK(BM_RestepEightFrames)
-    ->Repetitions(5)
+    ->Repetitions(10)
+    ->ComputeStatistics("min", Least)
+    ->ComputeStatistics("max", Most)
     ->ReportAggregatesOnly(true)
     ->Unit(benchmark::kMicrosecond);
 
