@@ -492,6 +492,7 @@ int main(int argc, char** argv) {
       riderY[p] = Rider.Y[p];
     }
     int pausedBefore = Clock.PausedTotal;
+    TickClock(plat::Millisecs());  // the time the frame will run at
     int clockBefore = GameClock();
     int screen = Flow.InMenu == 1 ? Flow.MenuScreen : -1;
     int cycle = std::min(Waves.WaveCycle, 4);
@@ -529,7 +530,10 @@ int main(int argc, char** argv) {
     bool nowPlaying = Flow.InMenu == 0;
     if (nowPlaying && !wasPlaying) {
       ++gFig.gamesStarted;
-      if (a.fromCycle > 1) JumpToWave(1, a.fromCycle - 1);
+      if (a.fromCycle > 1) {
+        TickClock(plat::Millisecs());  // between frames: at the next one's time
+        JumpToWave(1, a.fromCycle - 1);
+      }
       gScores = Scores{};
       lastWave = 0;
       SmallScoreTable();
