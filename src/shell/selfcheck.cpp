@@ -42,8 +42,11 @@ FrameInput ScriptedFrame(int frame) {
 uint64_t RulesDigest() {
   GameValue game;
   SaveGame(game);
+  // The check's game is the same whatever the player has chosen, but for
+  // the pictures it collides with.
   FlowState flow = Flow;
   SettingsState settings = Settings;
+  Flow = FlowState{};
   Settings.SfxVolume = defaults::SfxVolume;
   Settings.MusicVolume = defaults::MusicVolume;
 

@@ -44,10 +44,7 @@ void (*const kStateResets[])() = {
     [] { Decor = DecorState{}; },
     [] { Particles = ParticleState{}; },
     [] { StarField = {}; },
-    [] {
-      Events.list.clear();
-      Events.step = 0;
-    },
+    [] { Events = EventList{}; },
     ResetPresentation,
 };
 

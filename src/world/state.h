@@ -9,7 +9,6 @@
 
 #include "common/record_list.h"
 #include "common/units.h"
-#include "platform/audio.h"
 #include "platform/system.h"
 
 // The controls as the game reads them (world/controls.h).
@@ -40,10 +39,9 @@ struct ControlState {
   Source source[2][7][2];
 };
 
-// The game's books of its sound channels (world/sound.h).
-// A channel of the game's books (not the mixer's). A channel that has ended
-// reads as not playing, and stopping it does nothing; a stale handle never
-// reads as another sound.
+// A channel of the game's own books of its sounds (world/sound.h), not the
+// mixer's. A channel that has ended reads as not playing, and stopping it
+// does nothing; a stale handle never reads as another sound.
 using Channel = uint32_t;
 constexpr Channel NoChannel = 0;
 
