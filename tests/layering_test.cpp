@@ -74,7 +74,7 @@ std::string Unit(const std::string& path) {
 }  // namespace
 
 TEST(Layering, OnlyThePlatformSeesTheLibrariesBelowIt) {
-  static const std::regex kSealed(R"(^(SDL|SDL2/|png\.h|pngconf|vorbis/|ogg/|ft2build|freetype))");
+  static const std::regex kSealed(R"(^(SDL|SDL2/|png\.h|pngconf|vorbis/|ogg/|ft2build|freetype|enet/))");
   for (const Include& inc : ReadIncludes({"src", "bench", "tests"})) {
     if (inc.file.compare(0, 13, "src/platform/") == 0) continue;
     // The platform's own tests drive the libraries to make their fixtures.

@@ -8,6 +8,7 @@
 #include "audio.h"
 #include "gfx.h"
 #include "input.h"
+#include "link.h"
 #include "net.h"
 #include "process.h"
 #include "system.h"

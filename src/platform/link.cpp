@@ -1,0 +1,351 @@
+// Links to another machine: ENet over UDP, two ends in memory, and a
+// simulated network in between for tests.
+#include "link.h"
+
+#include <enet/enet.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "system.h"
+
+namespace plat {
+
+bool SplitHostPort(const std::string& text, std::string& host, int& port) {
+  size_t colon = text.rfind(':');
+  host = text.substr(0, colon);
+  port = kDefaultPort;
+  if (colon != std::string::npos) {
+    std::string digits = text.substr(colon + 1);
+    if (digits.empty() || digits.size() > 5 ||
+        digits.find_first_not_of("0123456789") != std::string::npos) {
+      return false;
+    }
+    port = std::atoi(digits.c_str());
+  }
+  return !host.empty() && port >= 1 && port <= 65535;
+}
+
+namespace {
+
+// ---- ENet ----------------------------------------------------------------------
+
+// ENet is started with the first link and stopped with the last.
+int gEnetUsers = 0;
+
+bool StartEnet() {
+  if (gEnetUsers == 0 && enet_initialize() != 0) return false;
+  ++gEnetUsers;
+  return true;
+}
+
+void StopEnet() {
+  if (--gEnetUsers == 0) enet_deinitialize();
+}
+
+// A disconnect carrying this says the partner left on purpose.
+constexpr enet_uint32 kLeft = 1;
+// Silence after which a partner counts as gone.
+constexpr enet_uint32 kSilenceMs = 5000;
+
+// A name looked up on a thread of its own, so the frame loop never waits for
+// a name server; the thread may outlive the link that asked.
+struct Lookup {
+  std::mutex mutex;
+  bool done = false;
+  bool found = false;
+  ENetAddress address{};
+};
+
+class EnetLink : public Link {
+ public:
+  // A host waiting for its partner on `port`.
+  EnetLink(int port, std::string& error) : listening_(true) {
+    if (!StartEnet()) {
+      error = "the network cannot be started";
+      state_ = LinkState::kClosed;
+      return;
+    }
+    started_ = true;
+    ENetAddress address{};
+    address.host = ENET_HOST_ANY;
+    address.port = static_cast<enet_uint16>(port);
+    host_ = enet_host_create(&address, 1, 1, 0, 0);
+    if (!host_) {
+      error = "port " + std::to_string(port) + " cannot be had (is a game already hosted on it?)";
+      state_ = LinkState::kClosed;
+      why_ = error;
+    }
+  }
+
+  // A partner joining `name` on `port`.
+  EnetLink(const std::string& name, int port)
+      : host_name_(name), name_(name + ":" + std::to_string(port)) {
+    if (!StartEnet()) {
+      Fail("the network cannot be started");
+      return;
+    }
+    started_ = true;
+    lookup_ = std::make_shared<Lookup>();
+    lookup_->address.port = static_cast<enet_uint16>(port);
+    if (enet_address_set_host_ip(&lookup_->address, name.c_str()) == 0) {
+      lookup_->done = lookup_->found = true;
+      return;
+    }
+    std::thread([lookup = lookup_, name] {
+      ENetAddress address = lookup->address;
+      bool found = enet_address_set_host(&address, name.c_str()) == 0;
+      std::lock_guard<std::mutex> lock(lookup->mutex);
+      lookup->address = address;
+      lookup->found = found;
+      lookup->done = true;
+    }).detach();
+  }
+
+  ~EnetLink() override {
+    Close();
+    if (host_) enet_host_destroy(host_);
+    if (started_) StopEnet();
+  }
+
+  void Service() override {
+    if (state_ == LinkState::kClosed) return;
+    if (lookup_ && !host_) {
+      std::lock_guard<std::mutex> lock(lookup_->mutex);
+      if (!lookup_->done) return;
+      if (!lookup_->found) return Fail("cannot find the host " + host_name_);
+      host_ = enet_host_create(nullptr, 1, 1, 0, 0);
+      if (!host_) return Fail("the network cannot be used");
+      peer_ = enet_host_connect(host_, &lookup_->address, 1, 0);
+      if (!peer_) return Fail("the network cannot be used");
+      enet_peer_timeout(peer_, 0, kSilenceMs, kSilenceMs);
+    }
+    if (!host_) return;
+    ENetEvent event;
+    while (state_ != LinkState::kClosed && enet_host_service(host_, &event, 0) > 0) {
+      switch (event.type) {
+        case ENET_EVENT_TYPE_CONNECT:
+          if (listening_ && peer_ && event.peer != peer_) {
+            enet_peer_reset(event.peer);  // one partner at a time
+            break;
+          }
+          peer_ = event.peer;
+          enet_peer_timeout(peer_, 0, kSilenceMs, kSilenceMs);
+          state_ = LinkState::kConnected;
+          break;
+        case ENET_EVENT_TYPE_RECEIVE:
+          if (event.peer == peer_ && event.packet->dataLength <= kMaxMessage) {
+            in_.emplace_back(reinterpret_cast<const char*>(event.packet->data),
+                             event.packet->dataLength);
+            counts_.messagesReceived += 1;
+            counts_.bytesReceived += static_cast<int64_t>(event.packet->dataLength);
+          }
+          enet_packet_destroy(event.packet);
+          break;
+        case ENET_EVENT_TYPE_DISCONNECT:
+          if (event.peer != peer_) break;
+          peer_ = nullptr;
+          if (state_ == LinkState::kConnecting) {
+            Fail("no answer from " + name_);
+          } else {
+            Fail(event.data == kLeft ? "the partner left" : "the connection to the partner was lost");
+          }
+          break;
+        default:
+          break;
+      }
+    }
+  }
+
+  void Send(const std::string& message) override {
+    if (state_ != LinkState::kConnected || !peer_ || message.size() > kMaxMessage) return;
+    ENetPacket* packet =
+        enet_packet_create(message.data(), message.size(), ENET_PACKET_FLAG_UNSEQUENCED);
+    if (!packet) return;
+    if (enet_peer_send(peer_, 0, packet) != 0) {
+      enet_packet_destroy(packet);
+      return;
+    }
+    counts_.messagesSent += 1;
+    counts_.bytesSent += static_cast<int64_t>(message.size());
+  }
+
+  bool Receive(std::string& message) override {
+    if (in_.empty()) return false;
+    message = std::move(in_.front());
+    in_.pop_front();
+    return true;
+  }
+
+  LinkState State() const override { return state_; }
+  std::string Why() const override { return why_; }
+
+  void Close() override {
+    if (state_ == LinkState::kClosed) return;
+    if (peer_ && host_) {
+      enet_peer_disconnect_now(peer_, kLeft);
+      enet_host_flush(host_);
+      peer_ = nullptr;
+    }
+    Fail("you left");
+  }
+
+  LinkCounts Counts() const override { return counts_; }
+
+ private:
+  void Fail(const std::string& why) {
+    state_ = LinkState::kClosed;
+    why_ = why;
+  }
+
+  bool listening_ = false;
+  bool started_ = false;
+  std::string host_name_;
+  std::string name_;  // host:port, for the reasons given
+  std::shared_ptr<Lookup> lookup_;
+  ENetHost* host_ = nullptr;
+  ENetPeer* peer_ = nullptr;
+  LinkState state_ = LinkState::kConnecting;
+  std::string why_;
+  std::deque<std::string> in_;
+  LinkCounts counts_;
+};
+
+// ---- In memory -------------------------------------------------------------------
+
+struct Wire {
+  std::deque<std::string> toEnd[2];
+  bool closedBy[2] = {false, false};
+};
+
+class MemoryLink : public Link {
+ public:
+  MemoryLink(std::shared_ptr<Wire> wire, int end) : wire_(std::move(wire)), end_(end) {}
+  ~MemoryLink() override { Close(); }
+
+  void Service() override {}
+  void Send(const std::string& message) override {
+    if (State() != LinkState::kConnected || message.size() > kMaxMessage) return;
+    wire_->toEnd[1 - end_].push_back(message);
+    counts_.messagesSent += 1;
+    counts_.bytesSent += static_cast<int64_t>(message.size());
+  }
+  bool Receive(std::string& message) override {
+    std::deque<std::string>& in = wire_->toEnd[end_];
+    if (in.empty()) return false;
+    message = std::move(in.front());
+    in.pop_front();
+    counts_.messagesReceived += 1;
+    counts_.bytesReceived += static_cast<int64_t>(message.size());
+    return true;
+  }
+  LinkState State() const override {
+    return wire_->closedBy[0] || wire_->closedBy[1] ? LinkState::kClosed : LinkState::kConnected;
+  }
+  std::string Why() const override {
+    if (wire_->closedBy[end_]) return "you left";
+    return wire_->closedBy[1 - end_] ? "the partner left" : "";
+  }
+  void Close() override {
+    if (State() != LinkState::kClosed) wire_->closedBy[end_] = true;
+  }
+  LinkCounts Counts() const override { return counts_; }
+
+ private:
+  std::shared_ptr<Wire> wire_;
+  int end_;
+  LinkCounts counts_;
+};
+
+// ---- A simulated network ------------------------------------------------------------
+
+class SimulatedLink : public Link {
+ public:
+  SimulatedLink(std::unique_ptr<Link> inner, const NetworkFigures& figures,
+                std::function<double()> nowMs)
+      : inner_(std::move(inner)), figures_(figures), nowMs_(std::move(nowMs)) {
+    rng_.Seed(figures.seed, 77);
+  }
+
+  void Service() override {
+    double now = nowMs_();
+    // Due messages leave in the order they fall due.
+    std::stable_sort(queue_.begin(), queue_.end(),
+                     [](const Held& a, const Held& b) { return a.due < b.due; });
+    size_t n = 0;
+    while (n < queue_.size() && queue_[n].due <= now) inner_->Send(queue_[n++].message);
+    queue_.erase(queue_.begin(), queue_.begin() + static_cast<long>(n));
+    inner_->Service();
+  }
+
+  void Send(const std::string& message) override {
+    if (inner_->State() != LinkState::kConnected || message.size() > kMaxMessage) return;
+    counts_.messagesSent += 1;
+    counts_.bytesSent += static_cast<int64_t>(message.size());
+    if (Chance(figures_.loss)) return;
+    Hold(message);
+    if (Chance(figures_.duplicate)) Hold(message);
+  }
+
+  bool Receive(std::string& message) override {
+    if (!inner_->Receive(message)) return false;
+    counts_.messagesReceived += 1;
+    counts_.bytesReceived += static_cast<int64_t>(message.size());
+    return true;
+  }
+  LinkState State() const override { return inner_->State(); }
+  std::string Why() const override { return inner_->Why(); }
+  void Close() override { inner_->Close(); }
+  LinkCounts Counts() const override { return counts_; }
+
+ private:
+  struct Held {
+    double due;
+    std::string message;
+  };
+
+  bool Chance(double p) { return p > 0 && rng_.Float(0, 1) < p; }
+
+  void Hold(const std::string& message) {
+    double delay = figures_.delayMs + figures_.jitterMs * rng_.Float(0, 1);
+    if (Chance(figures_.reorder)) delay += 2 * figures_.jitterMs * rng_.Float(0, 1);
+    queue_.push_back({nowMs_() + delay, message});
+  }
+
+  std::unique_ptr<Link> inner_;
+  NetworkFigures figures_;
+  std::function<double()> nowMs_;
+  Rng rng_;
+  std::vector<Held> queue_;
+  LinkCounts counts_;
+};
+
+}  // namespace
+
+std::unique_ptr<Link> Listen(int port, std::string& error) {
+  auto link = std::make_unique<EnetLink>(port, error);
+  if (link->State() == LinkState::kClosed) return nullptr;
+  return link;
+}
+
+std::unique_ptr<Link> Join(const std::string& host, int port) {
+  return std::make_unique<EnetLink>(host, port);
+}
+
+void MemoryLinks(std::unique_ptr<Link>& a, std::unique_ptr<Link>& b) {
+  auto wire = std::make_shared<Wire>();
+  a = std::make_unique<MemoryLink>(wire, 0);
+  b = std::make_unique<MemoryLink>(wire, 1);
+}
+
+std::unique_ptr<Link> Simulated(std::unique_ptr<Link> inner, const NetworkFigures& figures,
+                                std::function<double()> nowMs) {
+  return std::make_unique<SimulatedLink>(std::move(inner), figures, std::move(nowMs));
+}
+
+}  // namespace plat
