@@ -77,13 +77,13 @@ TEST(Link, AHostThatIsNotThereOrCannotBeFoundClosesTheLinkWithAReason) {
   // A port just had and given back: nobody answers there.
   HostSomewhere(port).reset();
   std::unique_ptr<plat::Link> nobody = plat::Join("127.0.0.1", port);
-  ASSERT_TRUE(Until([&] { return nobody->State() == plat::LinkState::kClosed; }, {nobody.get()},
-                    30));
+  ASSERT_TRUE(
+      Until([&] { return nobody->State() == plat::LinkState::kClosed; }, {nobody.get()}, 30));
   EXPECT_EQ(nobody->Why(), "no answer from 127.0.0.1:" + std::to_string(port));
 
   std::unique_ptr<plat::Link> nameless = plat::Join("no-such-host.invalid", port);
-  ASSERT_TRUE(Until([&] { return nameless->State() == plat::LinkState::kClosed; },
-                    {nameless.get()}, 30));
+  ASSERT_TRUE(
+      Until([&] { return nameless->State() == plat::LinkState::kClosed; }, {nameless.get()}, 30));
   EXPECT_EQ(nameless->Why(), "cannot find the host no-such-host.invalid");
 
   std::string error;

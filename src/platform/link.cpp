@@ -153,7 +153,8 @@ class EnetLink : public Link {
           if (state_ == LinkState::kConnecting) {
             Fail("no answer from " + name_);
           } else {
-            Fail(event.data == kLeft ? "the partner left" : "the connection to the partner was lost");
+            Fail(event.data == kLeft ? "the partner left"
+                                     : "the connection to the partner was lost");
           }
           break;
         default:
