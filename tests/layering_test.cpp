@@ -47,12 +47,14 @@ std::vector<Include> ReadIncludes(const std::vector<std::string>& folders) {
   return includes;
 }
 
-// Floor of a file under src/: the platform 0, collision layers 1, the shared
-// floor 2, the subsystems 3, the shell 4, the program's entry 5.
+// Floor of a file under src/: the platform, the collision layers, the shared
+// floor, then each game folder on a floor of its own (the game's state, the
+// actors, the rules, the presentation, the files, online play), the shell
+// and the program's entry.
 int Floor(const std::string& path) {
   static const std::map<std::string, int> kFloors = {
-      {"platform", 0}, {"collide", 1}, {"common", 2},  {"world", 3}, {"actors", 3},
-      {"rules", 3},    {"present", 3}, {"persist", 3}, {"shell", 4}, {"main.cpp", 5}};
+      {"platform", 0}, {"collide", 1}, {"common", 2}, {"world", 3}, {"actors", 4},   {"rules", 5},
+      {"present", 6},  {"persist", 7}, {"online", 8}, {"shell", 9}, {"main.cpp", 10}};
   std::string p = path.compare(0, 4, "src/") == 0 ? path.substr(4) : path;
   auto it = kFloors.find(p.substr(0, p.find('/')));
   return it == kFloors.end() ? -1 : it->second;
@@ -74,7 +76,8 @@ std::string Unit(const std::string& path) {
 }  // namespace
 
 TEST(Layering, OnlyThePlatformSeesTheLibrariesBelowIt) {
-  static const std::regex kSealed(R"(^(SDL|SDL2/|png\.h|pngconf|vorbis/|ogg/|ft2build|freetype|enet/))");
+  static const std::regex kSealed(
+      R"(^(SDL|SDL2/|png\.h|pngconf|vorbis/|ogg/|ft2build|freetype|enet/))");
   for (const Include& inc : ReadIncludes({"src", "bench", "tests"})) {
     if (inc.file.compare(0, 13, "src/platform/") == 0) continue;
     // The platform's own tests drive the libraries to make their fixtures.

@@ -13,6 +13,7 @@
 #include "present/stars.h"
 #include "rules/game.h"
 #include "rules/spawn.h"
+#include "rules/waves.h"
 #include "world/events.h"
 #include "world/game.h"
 #include "world/sound.h"
@@ -32,7 +33,7 @@ void PlaySound(const Event& e) {
   int index = ChannelIndex(e.channel);
   if (index < 0) return;
   plat::Channel channel = plat::PlaySound(e.sound);
-  plat::SetChannelVolume(channel, e.volume);
+  plat::SetChannelVolume(channel, Settings.SfxVolume * 0.1f);
   gPlaying.game[index] = e.channel;
   gPlaying.mixer[index] = channel;
 }
@@ -111,11 +112,13 @@ void FollowMusic() {
   }
   float full = Settings.MusicVolume * 0.1f;
   float volume = full;
-  if (Settings.MusicVolume > 0) {
+  // The fade runs at the rules' volume; it is heard at the player's.
+  int rulesVolume = MusicVolumeOfRules();
+  if (rulesVolume > 0) {
     switch (Waves.MusicFadeState) {
       case 0:
       case 2:
-        volume = Waves.MusicFadeVol;
+        volume = Waves.MusicFadeVol * (static_cast<float>(Settings.MusicVolume) / rulesVolume);
         break;
       case 1:
         volume = 0;

@@ -172,10 +172,24 @@ void StartPause() {
   Clock.PauseStart = GameClock();
 }
 
+void EndPause() {
+  PlaySfx(SndPause);
+  Clock.Paused = 0;
+  Clock.PausedTotal += GameClock() - Clock.PauseStart;
+}
+
 bool StepGame(const FrameInput& input) {
   TheGame.Step += 1;
   Events.step = TheGame.Step;
   TakeInput(input);
+  if (Clock.Paused == 1) {
+    // Both are read, so that neither keeps its press for after the pause.
+    bool one = ControlActive(0, CtlStart, 0);
+    bool two = ControlActive(1, CtlStart, 0) && Game.TwoPlayers == 1;
+    if (one || two) EndPause();
+    Events.step = 0;
+    return true;
+  }
   PlayTransform();
 
   ArenaStep();

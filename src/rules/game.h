@@ -17,6 +17,10 @@ void NewGame(int twoPlayers);
 // spawners, the waves, and the Start control. False once the game is over
 // (the game-over banner has shown; the arena has been emptied and the
 // title's song is back): the front end takes over.
+//
+// A step of a paused game (an online game pauses in its steps, so that both
+// machines pause and resume at one frame) only lets time pass, and either
+// player's Start ends the pause.
 bool StepGame(const FrameInput& input);
 
 // The wave banner's rules, in the step after the objects: nothing hunts the
@@ -29,3 +33,5 @@ bool BannerStep();
 bool PlayersDue();
 // Starts a pause after this frame (the Start control in play).
 void StartPause();
+// Ends a pause: the game clock takes up where it stopped.
+void EndPause();

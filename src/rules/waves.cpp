@@ -30,8 +30,9 @@ void PlaySong(int n) {
 // One step of the music's cross-fade towards the new stage set's song. The
 // music follows the fade's state and volume as the presentation plays it.
 void MusicStep(int wave) {
-  if (Settings.MusicVolume <= 0) return;
-  float full = Settings.MusicVolume * 0.1f;
+  int rulesVolume = MusicVolumeOfRules();
+  if (rulesVolume <= 0) return;
+  float full = rulesVolume * 0.1f;
   int target = SongOfSet(wave);
   switch (Waves.MusicFadeState) {
     case -1:
@@ -53,7 +54,7 @@ void MusicStep(int wave) {
       Waves.MusicFadeState = 2;
       break;
     case 2:
-      if (static_cast<int>(Waves.MusicFadeVol * 10) < Settings.MusicVolume) {
+      if (static_cast<int>(Waves.MusicFadeVol * 10) < rulesVolume) {
         Waves.MusicFadeVol += full / 47.5f;
       } else {
         Waves.MusicFadeState = 3;
@@ -183,6 +184,10 @@ bool KeepsTheWaveAlive(const Obj& o) {
 }
 
 }  // namespace
+
+int MusicVolumeOfRules() {
+  return Rules.MusicVolume >= 0 ? Rules.MusicVolume : Settings.MusicVolume;
+}
 
 void JumpToWave(int wave, int cycle) {
   int now = GameClock();

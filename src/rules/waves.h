@@ -10,3 +10,5 @@ void JumpToWave(int wave, int cycle);
 // Once per playing frame: ends the wave when nothing is left alive (but not
 // in its first five seconds), moves to the next and runs its transition.
 void WaveStep();
+// The music's volume (0..10) the cross-fades go by.
+int MusicVolumeOfRules();

@@ -16,6 +16,7 @@
 #include "present/present.h"
 #include "present/stars.h"
 #include "present/text.h"
+#include "rules/game.h"
 #include "shell/frontend.h"
 #include "shell/ingame.h"
 #include "shell/screens.h"
@@ -77,10 +78,8 @@ bool PauseLoop() {
     if (p1) break;
     if (plat::CloseRequested()) break;
   }
-  PlaySfx(SndPause);
   TickClock(plat::Millisecs());
-  Clock.Paused = 0;
-  Clock.PausedTotal += GameClock() - Clock.PauseStart;
+  EndPause();
   FlushInput();
   PlayEvents();
   FollowMusic();

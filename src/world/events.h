@@ -27,7 +27,7 @@ struct Particle {
 
 struct Event {
   enum Kind : uint8_t {
-    kSound,           // `sound` starts on the game's `channel` at `volume`
+    kSound,           // `sound` starts on the game's `channel`
     kStopSound,       // the game's `channel` stops
     kParticle,        // a particle: Part::Create(x, y, variant, part, option)
     kClearParticles,  // every particle goes (the end of a game)
@@ -40,7 +40,6 @@ struct Event {
   int64_t step = 0;
   Channel channel = NoChannel;
   const plat::Sound* sound = nullptr;
-  float volume = 0;
   float x = 0, y = 0;
   int variant = 0, part = 0, option = 0;
 };

@@ -23,6 +23,7 @@ struct GameValue {
   ObjectState Objects;
   ControlState Input;
   SoundState Sounds;
+  RulesState Rules;
 };
 inline GameValue TheGame;
 
@@ -37,6 +38,7 @@ inline HazardState& Hazards = TheGame.Hazards;
 inline ObjectState& Objects = TheGame.Objects;
 inline ControlState& Input = TheGame.Input;
 inline SoundState& Sounds = TheGame.Sounds;
+inline RulesState& Rules = TheGame.Rules;
 
 // The game now, copied into `into` (whose pool is reused: no allocation once
 // it has held a game as busy), and the game put back as it was saved.

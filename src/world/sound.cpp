@@ -55,6 +55,10 @@ int Allocate() {
 
 }  // namespace
 
+int EffectsVolume() {
+  return Rules.SfxVolume >= 0 ? Rules.SfxVolume : Settings.SfxVolume;
+}
+
 void TickSounds(int64_t frames) {
   Sounds.now = frames;
 }
@@ -66,7 +70,7 @@ Channel AllocChannel() {
 
 Channel PlaySfx(const plat::SoundPtr& sound) {
   // Silent, the effect still takes its channel.
-  if (Settings.SfxVolume == 0 || !sound) return AllocChannel();
+  if (EffectsVolume() == 0 || !sound) return AllocChannel();
   int index = Allocate();
   if (index < 0) return NoChannel;
   SoundState::Voice& v = Sounds.voices[index];
@@ -78,7 +82,6 @@ Channel PlaySfx(const plat::SoundPtr& sound) {
   e.kind = Event::kSound;
   e.channel = channel;
   e.sound = sound.get();
-  e.volume = Settings.SfxVolume * 0.1f;
   RecordEvent(e);
   return channel;
 }

@@ -15,7 +15,9 @@
 void TickSounds(int64_t frames);
 // A fresh silent channel (the enemies' and the pterodactyl's own).
 Channel AllocChannel();
-// Plays an effect on a fresh channel at SfxVolume x 0.1. At volume 0 the
+// The effects' volume (0..10) the rules go by.
+int EffectsVolume();
+// Plays an effect on a fresh channel (heard at the player's volume). At volume 0 the
 // channel is taken all the same, and nothing plays on it.
 Channel PlaySfx(const plat::SoundPtr& sound);
 void StopChannel(Channel channel);

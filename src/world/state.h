@@ -69,6 +69,14 @@ struct ClockState {
   int PausedTotal = 0;                    // milliseconds spent paused so far
 };
 
+// The settings the rules go by, -1 for "as this machine's settings say". An
+// online game plays by fixed ones, so that two machines play one game
+// whatever each player chose to hear.
+struct RulesState {
+  int SfxVolume = -1;    // 0: every effect takes its channel silently
+  int MusicVolume = -1;  // 0: the music's cross-fades never start
+};
+
 struct RandomState {
   plat::Rng Game;
   plat::Rng Cosmetic;
