@@ -498,8 +498,12 @@ void UpdateParticles() {
   }
 }
 
-void MakeParticle(float x, float y, int variant, int kind, int option) {
-  Particles.PartList.Append(Part::Create(x, y, variant, kind, option));
+Part* MakeParticle(float x, float y, int variant, int kind, int option) {
+  Part* p = Part::Create(x, y, variant, kind, option);
+  if (++Particles.LastSerial == 0) Particles.LastSerial = 1;
+  p->Serial = Particles.LastSerial;
+  Particles.PartList.Append(p);
+  return p;
 }
 
 void ClearParticles() {

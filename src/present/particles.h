@@ -26,6 +26,7 @@ struct Part : Listed<Part>, Particle {
   plat::Channel SC = plat::NoChannel;  // never set
   float Iner = 0;                      // current sway speed (snowflakes)
   int Rot = 0;
+  uint32_t Serial = 0;  // told apart from a later particle in the same record (0: none)
 
   // A new particle of `kind` at (x, y) (snow and rain choose their own
   // place); counted in PartCount and made CurPart; the caller appends it.
@@ -42,11 +43,13 @@ struct ParticleState {
   RecordList<Part, 512> PartList;  // live particles, in creation order
   Part* CurPart = nullptr;         // the particle being made or rendered
   int PartCount = 0;               // live particles
+  uint32_t LastSerial = 0;         // the serial of the last particle made by an event
 };
 inline ParticleState Particles;
 
-// Creates a particle and appends it to PartList.
-void MakeParticle(float x, float y, int variant, int kind, int option);
+// Creates a particle and appends it to PartList, with a serial number of
+// its own.
+Part* MakeParticle(float x, float y, int variant, int kind, int option);
 // Every particle drawn, in list order.
 void DrawParticles();
 // Every particle moved on, in list order; those made on the way (a

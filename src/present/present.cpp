@@ -1,5 +1,8 @@
 #include "present/present.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "actors/kinds.h"
 #include "common/flow.h"
 #include "common/settings.h"
@@ -20,12 +23,27 @@
 
 namespace {
 
+// An event of a recent step as it was played.
+struct Played {
+  Event event;
+  Part* part = nullptr;  // the particle it made, told by its serial
+  uint32_t serial = 0;
+  bool again = false;  // made again by the step made afresh
+};
+constexpr int kRecentSteps = 32;
+
 struct Playing {
   int64_t presentedThrough = 0;  // the last step whose events were played
   // The mixer's channel of each of the game's channels, by its index.
   Channel game[kGameChannels] = {};
   plat::Channel mixer[kGameChannels] = {};
   int song = 0;  // the song on the music's channel (0: none yet)
+  // What each of the recent steps played, by step number modulo
+  // kRecentSteps.
+  struct Step {
+    int64_t step = 0;
+    std::vector<Played> played;
+  } recent[kRecentSteps];
 };
 Playing gPlaying;
 
@@ -44,7 +62,8 @@ void StopSound(const Event& e) {
   plat::StopChannel(gPlaying.mixer[index]);
 }
 
-void Play(const Event& e) {
+// Plays an event; the particle it made, if any.
+Part* Play(const Event& e) {
   switch (e.kind) {
     case Event::kSound:
       PlaySound(e);
@@ -53,8 +72,7 @@ void Play(const Event& e) {
       StopSound(e);
       break;
     case Event::kParticle:
-      MakeParticle(e.x, e.y, e.variant, e.part, e.option);
-      break;
+      return MakeParticle(e.x, e.y, e.variant, e.part, e.option);
     case Event::kClearParticles:
       ClearParticles();
       break;
@@ -72,6 +90,64 @@ void Play(const Event& e) {
     case Event::kFlushKeys:  // the frame loop's
       break;
   }
+  return nullptr;
+}
+
+// Whether a step made again made the event it made the first time.
+bool Same(const Event& a, const Event& b) {
+  if (a.kind != b.kind) return false;
+  switch (a.kind) {
+    case Event::kSound:
+      return a.sound == b.sound && a.channel == b.channel;
+    case Event::kStopSound:
+      return a.channel == b.channel;
+    case Event::kParticle:
+      return a.x == b.x && a.y == b.y && a.variant == b.variant && a.part == b.part &&
+             a.option == b.option;
+    default:
+      return true;
+  }
+}
+
+// Undoes what a step made the first time and no longer makes: its sound
+// stops, its particle goes. A stop or a flush cannot be taken back.
+void TakeBack(const Played& p) {
+  if (p.event.kind == Event::kSound) {
+    StopSound(p.event);
+  } else if (p.part && p.part->Serial == p.serial) {
+    RemovePart(p.part);
+  }
+}
+
+Playing::Step& Recent(int64_t step) {
+  return gPlaying.recent[step % kRecentSteps];
+}
+
+void PlayFirst(const Event& e) {
+  Playing::Step& recent = Recent(e.step);
+  if (recent.step != e.step) {
+    recent.step = e.step;
+    recent.played.clear();
+    // Room for a busy step at once, so that play allocates nothing once warm.
+    recent.played.reserve(64);
+  }
+  Part* part = Play(e);
+  recent.played.push_back({e, part, part ? part->Serial : 0, false});
+}
+
+// An event of a step made again: played only when the step did not make it
+// the first time (or that is too long ago to tell).
+void PlayAgain(const Event& e) {
+  Playing::Step& recent = Recent(e.step);
+  if (recent.step != e.step) return;
+  for (Played& p : recent.played) {
+    if (!p.again && Same(p.event, e)) {
+      p.again = true;
+      return;
+    }
+  }
+  Part* part = Play(e);
+  recent.played.push_back({e, part, part ? part->Serial : 0, true});
 }
 
 void PlayDrawingState() {
@@ -92,15 +168,42 @@ void ResetPresentation() {
 }
 
 void PlayEvents() {
-  for (const Event& e : Events.list) {
-    if (e.step == 0 || e.step > gPlaying.presentedThrough) Play(e);
+  // The steps played before and made again since the last frame; a step
+  // the game went back from and has not made again yet keeps what it played.
+  int64_t through = gPlaying.presentedThrough;
+  int64_t again = Events.madeFrom == 0 ? through + 1 : Events.madeFrom;
+  again = std::max(again, through - kRecentSteps + 1);
+  int64_t last = std::min(through, TheGame.Step);
+  for (int64_t s = again; s <= last; ++s) {
+    for (Played& p : Recent(s).played) p.again = false;
   }
-  if (TheGame.Step > gPlaying.presentedThrough) gPlaying.presentedThrough = TheGame.Step;
+  for (const Event& e : Events.list) {
+    if (e.step == 0) {
+      Play(e);
+    } else if (e.step > through) {
+      PlayFirst(e);
+    } else {
+      PlayAgain(e);
+    }
+  }
+  for (int64_t s = again; s <= last; ++s) {
+    Playing::Step& recent = Recent(s);
+    if (recent.step != s) continue;
+    for (const Played& p : recent.played) {
+      if (!p.again) TakeBack(p);
+    }
+    auto kept = std::remove_if(recent.played.begin(), recent.played.end(),
+                               [](const Played& p) { return !p.again; });
+    recent.played.erase(kept, recent.played.end());
+  }
+  gPlaying.presentedThrough = std::max(through, TheGame.Step);
   Events.list.clear();
+  Events.madeFrom = 0;
 }
 
 void DiscardEvents() {
   Events.list.clear();
+  Events.madeFrom = 0;
 }
 
 void FollowMusic() {

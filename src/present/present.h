@@ -7,9 +7,12 @@
 // Back to a start: nothing played yet, no song on.
 void ResetPresentation();
 // Plays the frame's events and empties the list: effects started and
-// stopped on the mixer, particles made, the stars and the snow told. The
-// events of a step already presented are passed over, so a step made again
-// after a restore plays nothing twice.
+// stopped on the mixer, particles made, the stars and the snow told.
+//
+// A step made again after a restore (an online game's correction) is
+// weighed against what it played the first time, for the last 32 steps:
+// what it makes again is not played twice, what is new plays now, and a
+// sound or a particle it no longer makes is taken back.
 void PlayEvents();
 // Drops the frame's events unplayed (steps made unseen and unheard).
 void DiscardEvents();

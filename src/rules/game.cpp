@@ -180,7 +180,7 @@ void EndPause() {
 
 bool StepGame(const FrameInput& input) {
   TheGame.Step += 1;
-  Events.step = TheGame.Step;
+  BeginStepEvents(TheGame.Step);
   TakeInput(input);
   if (Clock.Paused == 1) {
     // Both are read, so that neither keeps its press for after the pause.

@@ -1,5 +1,10 @@
 #include "world/events.h"
 
+void BeginStepEvents(int64_t step) {
+  Events.step = step;
+  if (Events.madeFrom == 0 || step < Events.madeFrom) Events.madeFrom = step;
+}
+
 void RecordEvent(Event event) {
   event.step = Events.step;
   Events.list.push_back(event);

@@ -46,10 +46,13 @@ struct Event {
 
 struct EventList {
   std::vector<Event> list;
-  int64_t step = 0;  // what new events are marked with
+  int64_t step = 0;      // what new events are marked with
+  int64_t madeFrom = 0;  // the earliest step made since the list was last emptied; 0 none
 };
 inline EventList Events;
 
+// A step begins: its events are marked with its number.
+void BeginStepEvents(int64_t step);
 void RecordEvent(Event event);
 void EmitEvent(Event::Kind kind);
 // A particle of `kind` (a Part kind) at (x, y).
