@@ -18,48 +18,13 @@
 #include "shell/selfcheck.h"
 #include "support/alloc_counter.h"
 #include "support/game_folder.h"
+#include "support/random_input.h"
 #include "world/events.h"
 #include "world/game.h"
 #include "world/graphics.h"
 #include "world/input.h"
 
 namespace {
-
-// Frames of input made up as they come: the clocks move on a frame's time,
-// and each player holds and taps flap, left and right at random.
-class RandomInput {
- public:
-  // From the time and the mixer's clock now.
-  explicit RandomInput(uint32_t seed)
-      : rng_(seed), ms_(plat::Millisecs()), sound_(plat::SoundClock()) {}
-
-  FrameInput Next() {
-    FrameInput in;
-    ms_ += 1000.0 / 60;
-    sound_ += 735;
-    in.ms = static_cast<int>(ms_);
-    in.soundClock = sound_;
-    for (int p = 0; p < 2; ++p) {
-      for (int c : {CtlLeft, CtlRight, CtlFlap}) {
-        bool& held = held_[p][c];
-        bool flip = Chance(c == CtlFlap ? 0.3 : 0.05);
-        SourceInput& key = in.controls.source[p][c][0];
-        key.key = true;
-        key.presses = flip && !held ? 1 : 0;
-        held = held != flip;
-        key.held = held;
-      }
-    }
-    return in;
-  }
-
- private:
-  bool Chance(double p) { return std::uniform_real_distribution<double>(0, 1)(rng_) < p; }
-  std::mt19937 rng_;
-  double ms_;
-  int64_t sound_;
-  bool held_[2][7] = {};
-};
 
 // The game's digest and the looks a step decides, which a restore must give
 // back as well.

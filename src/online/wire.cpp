@@ -1,0 +1,263 @@
+#include "online/wire.h"
+
+#include <algorithm>
+
+namespace online {
+
+namespace {
+
+constexpr char kMagic[4] = {'V', 'X', 'N', 'L'};
+constexpr size_t kMaxVersion = 64;
+constexpr int32_t kMaxFrame = 1 << 30;
+
+void PutVarint(std::string& out, uint64_t v) {
+  while (v >= 0x80) {
+    out += static_cast<char>((v & 0x7f) | 0x80);
+    v >>= 7;
+  }
+  out += static_cast<char>(v);
+}
+
+void PutU64(std::string& out, uint64_t v) {
+  for (int i = 0; i < 8; ++i) out += static_cast<char>((v >> (8 * i)) & 0xff);
+}
+
+// Reads a message front to back; a read past the end fails, and every read
+// after it.
+class Reader {
+ public:
+  explicit Reader(const std::string& bytes) : bytes_(bytes) {}
+  bool Byte(uint8_t& v) {
+    if (at_ >= bytes_.size()) return Fail();
+    v = static_cast<uint8_t>(bytes_[at_++]);
+    return true;
+  }
+  bool U64(uint64_t& v) {
+    v = 0;
+    for (int i = 0; i < 8; ++i) {
+      uint8_t b = 0;
+      if (!Byte(b)) return false;
+      v |= uint64_t{b} << (8 * i);
+    }
+    return true;
+  }
+  bool U32(uint32_t& v) {
+    uint64_t wide = 0;
+    for (int i = 0; i < 4; ++i) {
+      uint8_t b = 0;
+      if (!Byte(b)) return false;
+      wide |= uint64_t{b} << (8 * i);
+    }
+    v = static_cast<uint32_t>(wide);
+    return true;
+  }
+  bool Varint(uint64_t& v) {
+    v = 0;
+    for (int shift = 0; shift < 35; shift += 7) {
+      uint8_t b = 0;
+      if (!Byte(b)) return false;
+      v |= uint64_t{b & 0x7fu} << shift;
+      if (!(b & 0x80)) return true;
+    }
+    return Fail();
+  }
+  // A frame number or count from 0 to kMaxFrame.
+  bool Frame(int32_t& v) {
+    uint64_t wide = 0;
+    if (!Varint(wide) || wide > static_cast<uint64_t>(kMaxFrame)) return Fail();
+    v = static_cast<int32_t>(wide);
+    return true;
+  }
+  bool Text(size_t most, std::string& v) {
+    uint8_t length = 0;
+    if (!Byte(length) || length > most || bytes_.size() - at_ < length) return Fail();
+    v.assign(bytes_, at_, length);
+    at_ += length;
+    return true;
+  }
+  bool Player(PlayerFrame& frame) {
+    for (uint8_t& b : frame) {
+      if (!Byte(b)) return false;
+    }
+    return true;
+  }
+  bool Whole() const { return !failed_ && at_ == bytes_.size(); }
+
+ private:
+  bool Fail() {
+    failed_ = true;
+    at_ = bytes_.size();
+    return false;
+  }
+  const std::string& bytes_;
+  size_t at_ = 0;
+  bool failed_ = false;
+};
+
+void PutInputs(std::string& out, const Inputs& in) {
+  PutVarint(out, static_cast<uint64_t>(std::max(in.ack, 0)));
+  PutVarint(out, static_cast<uint64_t>(std::max(in.frame, 0)));
+  out += static_cast<char>(std::clamp(in.advantage, -127, 127));
+  PutVarint(out, static_cast<uint64_t>(std::max(in.first, 0)));
+  out += static_cast<char>(in.frames.size());
+  // The first frame whole, then each as the bytes that changed from the one
+  // before it: a bit for each of the 14 and the new values.
+  out.append(in.frames[0].begin(), in.frames[0].end());
+  for (size_t i = 1; i < in.frames.size(); ++i) {
+    const PlayerFrame& was = in.frames[i - 1];
+    const PlayerFrame& now = in.frames[i];
+    unsigned mask = 0;
+    for (size_t b = 0; b < now.size(); ++b) mask |= (now[b] != was[b] ? 1u : 0u) << b;
+    out += static_cast<char>(mask & 0xff);
+    out += static_cast<char>(mask >> 8);
+    for (size_t b = 0; b < now.size(); ++b) {
+      if (now[b] != was[b]) out += static_cast<char>(now[b]);
+    }
+  }
+}
+
+bool ReadInputs(Reader& r, Inputs& in) {
+  uint8_t advantage = 0, count = 0;
+  if (!r.Frame(in.ack) || !r.Frame(in.frame) || !r.Byte(advantage) || !r.Frame(in.first) ||
+      !r.Byte(count)) {
+    return false;
+  }
+  in.advantage = static_cast<int8_t>(advantage);
+  if (count < 1 || count > kMaxFrames || in.first < 1 || in.first > kMaxFrame - kMaxFrames) {
+    return false;
+  }
+  in.frames.resize(count);
+  if (!r.Player(in.frames[0])) return false;
+  for (size_t i = 1; i < in.frames.size(); ++i) {
+    uint8_t lo = 0, hi = 0;
+    if (!r.Byte(lo) || !r.Byte(hi) || hi >= 1 << 6) return false;
+    unsigned mask = lo | hi << 8;
+    in.frames[i] = in.frames[i - 1];
+    for (size_t b = 0; b < in.frames[i].size(); ++b) {
+      if ((mask >> b & 1) && !r.Byte(in.frames[i][b])) return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+PlayerFrame EncodePlayer(const ControlInput& input, int player) {
+  PlayerFrame frame{};
+  for (int c = 0; c < 7; ++c) {
+    for (int k = 0; k < 2; ++k) {
+      const SourceInput& s = input.source[player][c][k];
+      frame[c * 2 + k] = static_cast<uint8_t>((s.held ? 1 : 0) | (s.level ? 2 : 0) |
+                                              (s.key ? 4 : 0) | std::min<int>(s.presses, 31) << 3);
+    }
+  }
+  return frame;
+}
+
+void DecodePlayer(const PlayerFrame& frame, int player, ControlInput& input) {
+  for (int c = 0; c < 7; ++c) {
+    for (int k = 0; k < 2; ++k) {
+      uint8_t b = frame[c * 2 + k];
+      SourceInput& s = input.source[player][c][k];
+      s.held = (b & 1) != 0;
+      s.level = (b & 2) != 0;
+      s.key = (b & 4) != 0;
+      s.presses = b >> 3;
+    }
+  }
+}
+
+PlayerFrame HeldOnly(const PlayerFrame& frame) {
+  PlayerFrame held = frame;
+  for (uint8_t& b : held) b &= 7;
+  return held;
+}
+
+std::string Encode(const Message& m) {
+  std::string out(1, static_cast<char>(m.kind));
+  switch (m.kind) {
+    case Message::kHello:
+      out.append(kMagic, 4);
+      out += static_cast<char>(m.hello.protocol & 0xff);
+      out += static_cast<char>(m.hello.protocol >> 8);
+      out += static_cast<char>(m.hello.host ? 1 : 0);
+      out += static_cast<char>(std::min(m.hello.version.size(), kMaxVersion));
+      out += m.hello.version.substr(0, kMaxVersion);
+      PutU64(out, m.hello.rules);
+      PutU64(out, m.hello.pictures);
+      out += static_cast<char>(m.hello.graphicsSet);
+      break;
+    case Message::kBegin:
+      for (int i = 0; i < 4; ++i) out += static_cast<char>((m.begin.seed >> (8 * i)) & 0xff);
+      out += static_cast<char>(m.begin.inputDelay);
+      break;
+    case Message::kInputs:
+      if (m.inputs.frames.empty() || m.inputs.frames.size() > kMaxFrames) return {};
+      PutInputs(out, m.inputs);
+      break;
+    case Message::kDigest:
+      PutVarint(out, static_cast<uint64_t>(std::max(m.digest.frame, 0)));
+      PutU64(out, m.digest.value);
+      break;
+    case Message::kPing:
+    case Message::kPong:
+      for (int i = 0; i < 4; ++i) out += static_cast<char>((m.ping >> (8 * i)) & 0xff);
+      break;
+    case Message::kBye:
+      out += static_cast<char>(m.bye);
+      break;
+  }
+  return out;
+}
+
+bool Decode(const std::string& bytes, Message& out) {
+  Reader r(bytes);
+  uint8_t kind = 0;
+  if (!r.Byte(kind)) return false;
+  out.kind = static_cast<Message::Kind>(kind);
+  switch (kind) {
+    case Message::kHello: {
+      uint8_t magic[4] = {}, lo = 0, hi = 0, host = 0;
+      for (uint8_t& b : magic) r.Byte(b);
+      if (!std::equal(magic, magic + 4, kMagic, kMagic + 4,
+                      [](uint8_t a, char b) { return a == static_cast<uint8_t>(b); })) {
+        return false;
+      }
+      if (!r.Byte(lo) || !r.Byte(hi) || !r.Byte(host) || host > 1) return false;
+      out.hello.protocol = static_cast<uint16_t>(lo | hi << 8);
+      out.hello.host = host == 1;
+      if (!r.Text(kMaxVersion, out.hello.version) || !r.U64(out.hello.rules) ||
+          !r.U64(out.hello.pictures) || !r.Byte(out.hello.graphicsSet) ||
+          out.hello.graphicsSet > 1) {
+        return false;
+      }
+      break;
+    }
+    case Message::kBegin:
+      if (!r.U32(out.begin.seed) || !r.Byte(out.begin.inputDelay) || out.begin.inputDelay > 4) {
+        return false;
+      }
+      break;
+    case Message::kInputs:
+      if (!ReadInputs(r, out.inputs)) return false;
+      break;
+    case Message::kDigest:
+      if (!r.Frame(out.digest.frame) || !r.U64(out.digest.value)) return false;
+      break;
+    case Message::kPing:
+    case Message::kPong:
+      if (!r.U32(out.ping)) return false;
+      break;
+    case Message::kBye: {
+      uint8_t reason = 0;
+      if (!r.Byte(reason) || reason > static_cast<uint8_t>(ByeReason::kDiffer)) return false;
+      out.bye = static_cast<ByeReason>(reason);
+      break;
+    }
+    default:
+      return false;
+  }
+  return r.Whole();
+}
+
+}  // namespace online
