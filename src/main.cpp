@@ -5,8 +5,11 @@
 #include <filesystem>
 #include <string>
 
+#include "common/flow.h"
 #include "common/pictures.h"
+#include "platform/link.h"
 #include "platform/platform.h"
+#include "shell/online.h"
 #include "shell/replay.h"
 #include "shell/selfcheck.h"
 #include "shell/shell.h"
@@ -22,6 +25,11 @@ const char kHelp[] =
     "  --replay FILE     play a recorded session back\n"
     "  --verify          with --replay: play it back headless at full speed and say\n"
     "                    whether it matches its recording (exit code 0 when it does)\n"
+    "  --host [PORT]     host an online game for two (UDP port 26261 unless named)\n"
+    "  --join HOST[:PORT]\n"
+    "                    join the online game hosted at HOST\n"
+    "  --delay N         with --host or --join: the online game's input delay in\n"
+    "                    frames, 0 to 4 (chosen from the round trip unless named)\n"
     "  --rules-digest    print the digest of the rules' own check: two builds that\n"
     "                    print the same one play the same game\n"
     "  --version         print the game's version\n"
@@ -48,6 +56,8 @@ int Refuse(const std::string& why) {
 int main(int argc, char** argv) {
   std::string record, replay;
   bool verify = false, rulesDigest = false;
+  int online = 0;  // 1 host, 2 join
+  std::string joinAddress;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     bool more = i + 1 < argc;
@@ -80,12 +90,43 @@ int main(int argc, char** argv) {
       file = argv[++i];
     } else if (arg == "--verify") {
       verify = true;
+    } else if (arg == "--host" || arg == "--join") {
+      if (online != 0) return Refuse("--host or --join given twice");
+      online = arg == "--host" ? 1 : 2;
+      if (online == 2) {
+        std::string host;
+        int port = 0;
+        if (!more || !plat::SplitHostPort(argv[i + 1], host, port)) {
+          return Refuse("--join takes HOST or HOST:PORT, the port from 1 to 65535");
+        }
+        joinAddress = argv[++i];
+      } else if (more && argv[i + 1][0] != '-') {
+        char* end = nullptr;
+        long port = std::strtol(argv[i + 1], &end, 10);
+        if (*end != '\0' || port < 1 || port > 65535) {
+          return Refuse("--host takes a port from 1 to 65535");
+        }
+        ThisRun.hostPort = static_cast<int>(port);
+        ++i;
+      }
+    } else if (arg == "--delay") {
+      char* end = nullptr;
+      long n = more ? std::strtol(argv[i + 1], &end, 10) : -1;
+      if (!more || *argv[i + 1] == '\0' || *end != '\0' || n < 0 || n > 4) {
+        return Refuse("--delay takes a whole number from 0 to 4");
+      }
+      ThisRun.inputDelay = static_cast<int>(n);
+      ++i;
     } else {
       return Refuse("unknown option '" + arg + "'");
     }
   }
   if (!record.empty() && !replay.empty()) return Refuse("--record and --replay together");
   if (verify && replay.empty()) return Refuse("--verify needs --replay FILE");
+  if (online != 0 && (!record.empty() || !replay.empty())) {
+    return Refuse("--host and --join play without --record or --replay");
+  }
+  if (ThisRun.inputDelay >= 0 && online == 0) return Refuse("--delay needs --host or --join");
   // The game works in its own folder; the files named here are the player's.
   std::error_code ignored;
   if (!record.empty()) record = std::filesystem::absolute(record, ignored).string();
@@ -109,7 +150,11 @@ int main(int argc, char** argv) {
   }
   if (!plat::Init(ThisRun.PlatformOptions())) plat::Fatal("cannot start SDL");
   Startup();
-  while (RunFrame()) {
+  if (online != 0) {
+    Flow.OnlineAsk = online;
+    Flow.OnlineAddress = joinAddress;
+  }
+  while (RunFrame() && PlayAskedOnline()) {
   }
   plat::Shutdown();
   return 0;

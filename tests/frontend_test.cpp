@@ -96,7 +96,7 @@ TEST_F(FrontEndTest, EachMainMenuItemLeadsWhereItSays) {
     int cursor, inMenu, screen;
   };
   for (const Case& c :
-       {Case{0, 0, 0}, Case{1, 0, 0}, Case{2, 1, 6}, Case{3, 1, 4}, Case{4, 1, 2}}) {
+       {Case{0, 0, 0}, Case{1, 0, 0}, Case{2, 1, 7}, Case{3, 1, 6}, Case{4, 1, 4}, Case{5, 1, 2}}) {
     OnScreen(0, c.cursor);
     Press({kP1.flap});
     SCOPED_TRACE("item " + std::to_string(c.cursor));
@@ -110,7 +110,7 @@ TEST_F(FrontEndTest, EachMainMenuItemLeadsWhereItSays) {
   }
   // "End Game" saves the settings and ends the program.
   std::remove("vexlan.cfg");
-  OnScreen(0, 5);
+  OnScreen(0, 6);
   EXPECT_FALSE(Press({kP1.start}));
   EXPECT_EQ(ReadBytes("vexlan.cfg").size(), 48u);
 }
@@ -122,7 +122,7 @@ TEST_F(FrontEndTest, TheCursorStopsAtTheFirstAndLastItems) {
     int to;
   };
   for (const Case& c :
-       {Case{0, 0, 'U', 0}, Case{0, 5, 'D', 5}, Case{0, 2, 'D', 3}, Case{2, 0, 'U', 0},
+       {Case{0, 0, 'U', 0}, Case{0, 6, 'D', 6}, Case{0, 2, 'D', 3}, Case{2, 0, 'U', 0},
         Case{2, 7, 'D', 7}, Case{6, 4, 'D', 4}, Case{6, 1, 'U', 0}}) {
     OnScreen(c.screen, c.from);
     Type(kP1, std::string(1, c.move));
@@ -263,7 +263,7 @@ TEST_F(FrontEndTest, TheHiddenModeOpensOnlyToPlayer1sUnblockedInputsAcrossScreen
 }
 
 TEST_F(FrontEndTest, TheScoreTableTogglesTheBoardWhichPagesByTenLines) {
-  OnScreen(0, 3);
+  OnScreen(0, 4);
   Type(kP1, "C");
   ASSERT_EQ(Flow.MenuScreen, 4);
   Type(kP1, "D");
@@ -431,6 +431,6 @@ TEST_F(FrontEndTest, TheArenaStartsAPracticeGameOnTheFirstWaveOfEachSet) {
     OnScreen(6, 0);
     Type(kP1, inputs);
     EXPECT_EQ(Flow.MenuScreen, 0) << inputs;
-    EXPECT_EQ(Flow.MenuCursor, 2) << inputs;
+    EXPECT_EQ(Flow.MenuCursor, 3) << inputs;
   }
 }

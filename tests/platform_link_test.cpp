@@ -68,6 +68,7 @@ TEST(Link, HostAndPartnerMeetOnLoopbackTalkBothWaysAndSeeTheOtherLeave) {
 
   partner->Close();
   EXPECT_EQ(partner->State(), plat::LinkState::kClosed);
+  partner.reset();
   ASSERT_TRUE(Until([&] { return host->State() == plat::LinkState::kClosed; }, {host.get()}));
   EXPECT_EQ(host->Why(), "the partner left");
 }

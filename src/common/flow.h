@@ -8,7 +8,8 @@
 struct FlowState {
   int InMenu = 1;      // 1 = front end, 0 = game
   int MenuScreen = 0;  // 0 title, 2 options, 3 rider colours, 4 score table, 5 name entry,
-                       // 6 the practice arena's choice of stage set
+                       // 6 the practice arena's choice of stage set, 7 online play,
+                       // 8 the address to join
   int MenuCursor = 0;
   int Windowed = 1;     // 1 when this run opened a window
   int FilterInUse = 0;  // filter flag the pictures in memory were loaded with
@@ -40,5 +41,13 @@ struct FlowState {
   int HiMarkA = -1, HiMarkB = -1;
   float AxisAngle = 0;
   int Playback = 0;  // 1 while a recording plays: the player's files are left alone
+  // Online play: what the front end asks the frame loop for (0 nothing, 1
+  // host, 2 join), the address to join as the player picks it and the
+  // cursor in it, and whether a game with a partner is on (its pictures
+  // stay those the two machines agreed on).
+  int OnlineAsk = 0;
+  std::string OnlineAddress;
+  int OnlineCursor = 0;
+  int OnlineGame = 0;
 };
 inline FlowState Flow;

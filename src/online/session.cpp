@@ -5,8 +5,10 @@
 
 #include "common/defaults.h"
 #include "common/flow.h"
+#include "present/present.h"
 #include "rules/game.h"
 #include "world/digest.h"
+#include "world/events.h"
 #include "world/random.h"
 
 namespace online {
@@ -50,6 +52,9 @@ FrameInput SharedFrameInput(int frame, const ControlInput& controls) {
 
 void StartSharedGame(uint32_t seed) {
   TheGame = GameValue{};
+  // Its steps count from the first again, as heard and seen too.
+  BeginStepEvents(0);
+  RestartPlayedSteps();
   SeedRandom(plat::SeedsFor(seed));
   Rules.SfxVolume = defaults::SfxVolume;
   Rules.MusicVolume = defaults::MusicVolume;
@@ -127,6 +132,8 @@ int Session::Frame(const ControlInput& local) {
   while (phase_ != Phase::kEnded && link_->Receive(bytes)) {
     if (!Decode(bytes, m)) continue;
     lastHeard_ = now_();
+    // A message is a partner, whatever the link has said of it yet.
+    if (phase_ == Phase::kConnecting) phase_ = Phase::kGreeting;
     Receive(m);
   }
   if (phase_ == Phase::kEnded) return 0;
@@ -272,6 +279,10 @@ void Session::Receive(const Message& m) {
       }
       std::string differs = Differences(hello_, m.hello);
       if (!differs.empty()) {
+        // This machine's hello again (the first may be lost), so that the
+        // partner can name the difference too.
+        lastHello_ = -1e9;
+        Greet();
         Message bye;
         bye.kind = Message::kBye;
         bye.bye = ByeReason::kMismatch;

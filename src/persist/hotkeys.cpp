@@ -90,8 +90,9 @@ void HandleHotKeys() {
   } else if (plat::KeyHit(plat::VK_F4) > 0) {
     Flow.DebugMode = Flow.DebugMode == 1 ? 0 : 1;
   } else if (plat::KeyHit(plat::VK_F5) > 0) {
-    // The colour screen edits the pictures of the set in use.
-    if (Flow.InMenu == 1 && Flow.MenuScreen == 3) return;
+    // The colour screen edits the pictures of the set in use; a game with a
+    // partner collides with the set both machines agreed on.
+    if ((Flow.InMenu == 1 && Flow.MenuScreen == 3) || Flow.OnlineGame == 1) return;
     Settings.GfxSet = Settings.GfxSet == 0 ? 1 : 0;
     ReloadGraphics(Flow.FilterInUse);
   }

@@ -1,6 +1,7 @@
 #include "persist/settings.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 
 #include "platform/system.h"
@@ -66,4 +67,26 @@ void LoadSettings() {
 
 bool SaveSettings() {
   return plat::WriteFileAtomic(kSettingsFile, EncodeSettings());
+}
+
+namespace {
+constexpr const char* kAddressFile = "online.cfg";
+}  // namespace
+
+std::string LoadOnlineAddress() {
+  std::string bytes;
+  if (!plat::ReadFile(kAddressFile, bytes, 256)) return {};
+  // The first line, printable characters only.
+  std::string address;
+  for (char c : bytes) {
+    if (c == '\n' || c == '\r') break;
+    if (c > ' ' && c <= '~') address += c;
+  }
+  return address.substr(0, 64);
+}
+
+void SaveOnlineAddress(const std::string& address) {
+  if (!plat::WriteFileAtomic(kAddressFile, address + "\n")) {
+    std::fprintf(stderr, "vexlan: cannot write %s\n", kAddressFile);
+  }
 }

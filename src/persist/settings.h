@@ -18,3 +18,8 @@ void LoadSettings();
 // Writes all twelve values through a temporary file; false when the disk
 // refused (the old file is then left as it was).
 bool SaveSettings();
+
+// The address last joined for online play, kept in "online.cfg" beside the
+// settings: empty when there is none; saving says on stderr when it fails.
+std::string LoadOnlineAddress();
+void SaveOnlineAddress(const std::string& address);

@@ -109,6 +109,10 @@ class EnetLink : public Link {
 
   ~EnetLink() override {
     Close();
+    if (peer_ && host_) {
+      enet_peer_disconnect_now(peer_, kLeft);
+      enet_host_flush(host_);
+    }
     if (host_) enet_host_destroy(host_);
     if (started_) StopEnet();
   }
@@ -188,11 +192,10 @@ class EnetLink : public Link {
 
   void Close() override {
     if (state_ == LinkState::kClosed) return;
-    if (peer_ && host_) {
-      enet_peer_disconnect_now(peer_, kLeft);
-      enet_host_flush(host_);
-      peer_ = nullptr;
-    }
+    // What is queued (a goodbye) leaves now; the link is cut when it goes,
+    // a moment later, so that the partner reads the goodbye first (a cut
+    // drops what arrived with it unread).
+    if (peer_ && host_) enet_host_flush(host_);
     Fail("you left");
   }
 

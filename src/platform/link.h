@@ -41,7 +41,8 @@ class Link {
   // Once closed: why, in a few words ("the partner left", "no answer from
   // 10.0.0.2:26261").
   virtual std::string Why() const = 0;
-  // Says goodbye to the partner (as far as the network lets it) and closes.
+  // Sends what is queued and closes this end. Over the network the partner
+  // sees the link close when this end is destroyed, after what was queued.
   virtual void Close() = 0;
   virtual LinkCounts Counts() const = 0;
 };

@@ -167,6 +167,11 @@ void ResetPresentation() {
   gPlaying = Playing{};
 }
 
+void RestartPlayedSteps() {
+  gPlaying.presentedThrough = 0;
+  for (Playing::Step& recent : gPlaying.recent) recent.step = 0;
+}
+
 void PlayEvents() {
   // The steps played before and made again since the last frame; a step
   // the game went back from and has not made again yet keeps what it played.

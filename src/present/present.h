@@ -6,6 +6,9 @@
 
 // Back to a start: nothing played yet, no song on.
 void ResetPresentation();
+// A game whose steps count from the first again (one started afresh on two
+// machines): no step is taken as played yet; what plays goes on.
+void RestartPlayedSteps();
 // Plays the frame's events and empties the list: effects started and
 // stopped on the mixer, particles made, the stars and the snow told.
 //

@@ -10,6 +10,8 @@
 #include "persist/bindings.h"
 #include "persist/hiscore.h"
 #include "persist/netboard.h"
+#include "persist/settings.h"
+#include "platform/link.h"
 #include "platform/platform.h"
 #include "present/decor.h"
 #include "present/text.h"
@@ -30,14 +32,14 @@ void Colour(const int (&rgb)[3]) {
   plat::SetColor(rgb[0], rgb[1], rgb[2]);
 }
 
-// Menus list their items one under another, 16 logical rows apart, with the
-// egg beside the chosen one.
-void DrawItems(const char* const* items, int count) {
+// Menus list their items one under another, 16 logical rows apart from
+// `top`, with the egg beside the chosen one.
+void DrawItems(const char* const* items, int count, int top = 89) {
   Colour(kWhite);
-  for (int i = 0; i < count; ++i) DrawFontText(items[i], -1, Trunc(ScaleY * (89 + 16 * i)));
+  for (int i = 0; i < count; ++i) DrawFontText(items[i], -1, Trunc(ScaleY * (top + 16 * i)));
   plat::SetColor(255, 255, 255);
   plat::DrawImage(EggImage.get(), 208,
-                  static_cast<float>(Trunc(ScaleY * (89 + 16 * Flow.MenuCursor))), 0);
+                  static_cast<float>(Trunc(ScaleY * (top + 16 * Flow.MenuCursor))), 0);
 }
 
 void StepCursor(Move move, int last) {
@@ -47,7 +49,7 @@ void StepCursor(Move move, int last) {
 
 // ---- Title and main menu -------------------------------------------------------------
 
-const char* const kMainItems[6] = {"  1 Player", "  2 Player", "  Arena   ",
+const char* const kMainItems[7] = {"  1 Player", "  2 Player", "  Online  ", "  Arena   ",
                                    "  Hi Score", "  Options ", "  End Game"};
 
 void DrawCredits() {
@@ -89,13 +91,18 @@ bool MainMenuConfirm() {
       break;
     case 2:
       PlaySfx(SndEgg2);
-      Flow.MenuScreen = 6;
+      Flow.MenuScreen = 7;
       Flow.MenuCursor = 0;
       break;
     case 3:
-      OpenScoreTable();
+      PlaySfx(SndEgg2);
+      Flow.MenuScreen = 6;
+      Flow.MenuCursor = 0;
       break;
     case 4:
+      OpenScoreTable();
+      break;
+    case 5:
       Flow.MenuScreen = 2;
       Flow.MenuCursor = 0;
       PlaySfx(SndEgg2);
@@ -124,7 +131,7 @@ void DrawArenaChoice() {
 void LeaveArenaChoice() {
   PlaySfx(SndEgg2);
   Flow.MenuScreen = 0;
-  Flow.MenuCursor = 2;
+  Flow.MenuCursor = 3;
   FlushInput();
 }
 
@@ -137,6 +144,104 @@ void ArenaConfirm() {
   StartGame(0);
   JumpToWave(kFirstWaveOfSet[Flow.MenuCursor], 0);
   Flow.PracticeOn = 1;
+  FlushInput();
+}
+
+// ---- Online play ------------------------------------------------------------------------
+
+const char* const kOnlineItems[3] = {"  Host    ", "  Join    ", "  Back    "};
+// What an address is picked from, a character at a time; a blank is
+// nothing.
+const std::string kAddressCharacters = " 0123456789.:abcdefghijklmnopqrstuvwxyz-";
+
+void DrawOnlineChoice() {
+  Colour(kWhite);
+  DrawFontText("Online", -1, Trunc(ScaleY * 69));
+  DrawItems(kOnlineItems, 3);
+}
+
+void LeaveOnline() {
+  PlaySfx(SndEgg2);
+  Flow.MenuScreen = 0;
+  Flow.MenuCursor = 2;
+  FlushInput();
+}
+
+void OnlineConfirm() {
+  PlaySfx(SndEgg2);
+  switch (Flow.MenuCursor) {
+    case 0:
+      Flow.OnlineAsk = 1;
+      break;
+    case 1:
+      Flow.MenuScreen = 8;
+      Flow.OnlineAddress = LoadOnlineAddress();
+      if (Flow.OnlineAddress.empty()) Flow.OnlineAddress = "127.0.0.1";
+      Flow.OnlineCursor = static_cast<int>(Flow.OnlineAddress.size()) - 1;
+      break;
+    default:
+      LeaveOnline();
+      return;
+  }
+  FlushInput();
+}
+
+void DrawAddressEntry() {
+  Colour(kWhite);
+  DrawFontText("Join which address?", -1, Trunc(ScaleY * 69));
+  const std::string& address = Flow.OnlineAddress;
+  // The address centred, the character under the cursor in gold.
+  int left = 294 - 8 * static_cast<int>(address.size());
+  int y = Trunc(ScaleY * 105);
+  for (size_t i = 0; i < address.size(); ++i) {
+    Colour(static_cast<int>(i) == Flow.OnlineCursor ? kGold : kWhite);
+    char c = address[i] == ' ' && static_cast<int>(i) == Flow.OnlineCursor ? '_' : address[i];
+    DrawFontText(std::string(1, c), left + 16 * static_cast<int>(i), y);
+  }
+  Colour(kMarked);
+  DrawFontText("Up Down: change   Left Right: move", -1, Trunc(ScaleY * 137));
+  DrawFontText("Flap: join   Back: leave", -1, Trunc(ScaleY * 153));
+}
+
+void AddressMove(Move move) {
+  std::string& address = Flow.OnlineAddress;
+  int& at = Flow.OnlineCursor;
+  if (move == Move::Left && at > 0) at -= 1;
+  if (move == Move::Right && at < 63) {
+    at += 1;
+    if (at >= static_cast<int>(address.size())) address += '0';
+  }
+  if ((move == Move::Up || move == Move::Down) && at < static_cast<int>(address.size())) {
+    size_t n = kAddressCharacters.size();
+    size_t i = kAddressCharacters.find(address[at]);
+    if (i == std::string::npos) i = 0;
+    i = (i + (move == Move::Up ? 1 : n - 1)) % n;
+    address[at] = kAddressCharacters[i];
+  }
+}
+
+void AddressConfirm() {
+  std::string address;
+  for (char c : Flow.OnlineAddress) {
+    if (c != ' ') address += c;
+  }
+  std::string host;
+  int port = 0;
+  if (!plat::SplitHostPort(address, host, port)) {
+    PlaySfx(SndBump);
+    return;
+  }
+  PlaySfx(SndEgg2);
+  Flow.OnlineAddress = address;
+  SaveOnlineAddress(address);
+  Flow.OnlineAsk = 2;
+  FlushInput();
+}
+
+void LeaveAddressEntry() {
+  PlaySfx(SndEgg2);
+  Flow.MenuScreen = 7;
+  Flow.MenuCursor = 1;
   FlushInput();
 }
 
@@ -303,7 +408,7 @@ void ReleaseLatches() {
 void HandOutMove(const PlayerMove& m) {
   switch (Flow.MenuScreen) {
     case 0:
-      StepCursor(m.move, 5);
+      StepCursor(m.move, 6);
       break;
     case 2:
       OptionsMove(m.move);
@@ -320,6 +425,12 @@ void HandOutMove(const PlayerMove& m) {
     case 6:
       StepCursor(m.move, 4);
       break;
+    case 7:
+      StepCursor(m.move, 2);
+      break;
+    case 8:
+      AddressMove(m.move);
+      break;
     default:
       break;
   }
@@ -329,6 +440,8 @@ void HandOutBack() {
   if (Flow.MenuScreen == 4) ToggleNetBoard();
   if (Flow.MenuScreen == 5) NameEntryBack();
   if (Flow.MenuScreen == 6) LeaveArenaChoice();
+  if (Flow.MenuScreen == 7) LeaveOnline();
+  if (Flow.MenuScreen == 8) LeaveAddressEntry();
 }
 
 // False when the program is to end.
@@ -350,6 +463,12 @@ bool HandOutConfirm(int player) {
       break;
     case 6:
       ArenaConfirm();
+      break;
+    case 7:
+      OnlineConfirm();
+      break;
+    case 8:
+      AddressConfirm();
       break;
     default:
       break;
@@ -406,10 +525,13 @@ bool FrontEndFrame() {
   } else {
     plat::SetColor(255, 255, 255);
     plat::DrawImage(TitleImage.get(), 0, 0, 0);
-    if (Flow.MenuScreen == 0) DrawItems(kMainItems, 6);
+    // Seven items clear the credits when they start a row higher.
+    if (Flow.MenuScreen == 0) DrawItems(kMainItems, 7, 81);
     if (Flow.MenuScreen == 2) DrawOptions();
     if (Flow.MenuScreen == 3) DrawColours();
     if (Flow.MenuScreen == 6) DrawArenaChoice();
+    if (Flow.MenuScreen == 7) DrawOnlineChoice();
+    if (Flow.MenuScreen == 8) DrawAddressEntry();
   }
   if (Flow.MenuScreen == 0) DrawCredits();
   plat::SetColor(255, 255, 255);

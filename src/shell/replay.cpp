@@ -1,12 +1,18 @@
 #include "shell/replay.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "common/flow.h"
+#include "online/session.h"
+#include "persist/settings.h"
 #include "platform/platform.h"
+#include "present/present.h"
+#include "rules/game.h"
 #include "rules/waves.h"
 #include "shell/digest.h"
 #include "world/clock.h"
+#include "world/digest.h"
 #include "world/events.h"
 
 namespace {
@@ -15,8 +21,13 @@ namespace {
 // (a length byte each), the score table's 100 bytes, then records: 'T' a tick (time step, input),
 // 'D' a digest (frame, 8 bytes), 'J' a jump to a later wave (frame, wave, cycle), 'E' the end
 // (frames).
+// Version 3, a game played online: the same header (the seed is the
+// game's), then the player this machine played (a byte), then records 'F' a
+// frame (both players' controls, 14 bytes each), 'D' a digest of the game
+// alone, 'E' the end (frames).
 constexpr char kMagic[4] = {'V', 'X', 'R', 'P'};
 constexpr uint32_t kVersion = 2;
+constexpr uint32_t kOnlineVersion = 3;
 constexpr size_t kTableBytes = 100;
 constexpr size_t kMaxFileBytes = 64u << 20;  // hours of play
 constexpr uint64_t kMaxEventsPerTick = 1024;
@@ -149,9 +160,9 @@ void PutTick(std::string& out, int& lastMs, const plat::Tick& tick) {
   }
 }
 
-void PutHeader(std::string& out, const SessionStart& start) {
+void PutHeader(std::string& out, const SessionStart& start, uint32_t version = kVersion) {
   out.append(kMagic, 4);
-  plat::PutInt32LE(out, static_cast<int32_t>(kVersion));
+  plat::PutInt32LE(out, static_cast<int32_t>(version));
   plat::PutInt32LE(out, static_cast<int32_t>(start.seed));
   out += start.settings;
   for (const auto& player : start.bindings) {
@@ -220,7 +231,7 @@ bool ParseReplay(const std::string& bytes, Replay& out, std::string& error) {
   }
   Reader r(bytes, 4);
   uint32_t version = 0;
-  if (r.U32(version) && version != kVersion) {
+  if (r.U32(version) && version != kVersion && version != kOnlineVersion) {
     error = "a recorded game of another version (" + std::to_string(version) + ")";
     return false;
   }
@@ -233,6 +244,15 @@ bool ParseReplay(const std::string& bytes, Replay& out, std::string& error) {
     }
   }
   r.Bytes(kTableBytes, out.start.hiscores);
+  out.online = version == kOnlineVersion;
+  if (out.online) {
+    uint8_t player = 0;
+    if (r.Byte(player) && player > 1) {
+      error = "a damaged recording (its player is " + std::to_string(player) + ")";
+      return false;
+    }
+    out.localPlayer = player;
+  }
   out.records = r.At();
 
   int ms = 0, lastDigest = 0;
@@ -241,8 +261,17 @@ bool ParseReplay(const std::string& bytes, Replay& out, std::string& error) {
   while (!ended && !r.Done()) {
     uint8_t kind = 0;
     r.Byte(kind);
-    if (kind == 'T') {
+    if (kind == 'T' && !out.online) {
       r.Tick(ms, tick);
+    } else if (kind == 'F' && out.online) {
+      std::string both;
+      if (r.Bytes(2 * sizeof(online::PlayerFrame), both)) {
+        online::PlayerFrame frames[2];
+        for (int p = 0; p < 2; ++p) {
+          std::copy_n(both.begin() + p * frames[p].size(), frames[p].size(), frames[p].begin());
+          out.controls[p].push_back(frames[p]);
+        }
+      }
     } else if (kind == 'D') {
       uint64_t frame = 0, digest = 0;
       if (r.Varint(frame) && r.U64(digest)) {
@@ -250,7 +279,7 @@ bool ParseReplay(const std::string& bytes, Replay& out, std::string& error) {
         lastDigest = static_cast<int>(frame);
         out.digests.emplace_back(lastDigest, digest);
       }
-    } else if (kind == 'J') {
+    } else if (kind == 'J' && !out.online) {
       uint64_t frame = 0, wave = 0, cycle = 0;
       if (r.Varint(frame) && r.Varint(wave) && r.Varint(cycle)) {
         bool inOrder = out.jumps.empty() || static_cast<int64_t>(frame) >= out.jumps.back().frame;
@@ -272,6 +301,11 @@ bool ParseReplay(const std::string& bytes, Replay& out, std::string& error) {
   }
   if (!ended) {
     error = "a recording cut short before its session ended";
+    return false;
+  }
+  if (out.online && out.controls[0].size() != static_cast<size_t>(out.frames)) {
+    error = "a damaged recording (" + std::to_string(out.controls[0].size()) + " frames, not " +
+            std::to_string(out.frames) + ")";
     return false;
   }
   out.bytes = bytes;
@@ -338,6 +372,67 @@ int RecordSession(const std::string& path) {
   return 0;
 }
 
+std::string EncodeOnlineReplay(const SessionStart& start, int localPlayer,
+                               const std::vector<online::PlayerFrame>& player1,
+                               const std::vector<online::PlayerFrame>& player2,
+                               const std::vector<std::pair<int, uint64_t>>& digests) {
+  std::string out;
+  PutHeader(out, start, kOnlineVersion);
+  out += static_cast<char>(localPlayer);
+  size_t frames = std::min(player1.size(), player2.size());
+  size_t next = 0;
+  for (size_t f = 0; f < frames; ++f) {
+    out += 'F';
+    out.append(player1[f].begin(), player1[f].end());
+    out.append(player2[f].begin(), player2[f].end());
+    for (; next < digests.size() && digests[next].first == static_cast<int>(f) + 1; ++next) {
+      PutDigest(out, digests[next].first, digests[next].second);
+    }
+  }
+  PutEnd(out, static_cast<int>(frames));
+  return out;
+}
+
+namespace {
+
+// A game played online, stepped again from its controls: in the window at
+// the game's pace, or headless at full speed. True when the player stopped
+// it.
+bool PlayBackOnline(const Replay& replay, bool verify, Playback& result) {
+  online::StartSharedGame(replay.start.seed);
+  size_t next = 0;
+  for (int f = 1; f <= replay.frames; ++f) {
+    ControlInput controls;
+    for (int p = 0; p < 2; ++p) online::DecodePlayer(replay.controls[p][f - 1], p, controls);
+    bool going = StepGame(online::SharedFrameInput(f, controls));
+    result.frames = f;
+    if (!going) ++result.gamesEnded;
+    if (verify) {
+      DiscardEvents();
+    } else {
+      if (EventsHold(Event::kFlushKeys)) plat::FlushKeys();
+      PlayEvents();
+      FollowMusic();
+      DrawGame();
+      AdvanceLooks();
+      ShowFrame();
+      plat::Cls();
+      if (EscapePressed() || plat::CloseRequested()) return f < replay.frames;
+    }
+    if (next < replay.digests.size() && replay.digests[next].first == f) {
+      if (PlayDigest() != replay.digests[next].second) {
+        result.partedAt = f;
+        return false;
+      }
+      ++next;
+    }
+    if (!going) break;
+  }
+  return false;
+}
+
+}  // namespace
+
 Playback PlayBack(const std::string& path, bool verify) {
   Playback result;
   Replay replay;
@@ -352,12 +447,13 @@ Playback PlayBack(const std::string& path, bool verify) {
   if (!plat::Init(options)) plat::Fatal("cannot start SDL");
   Reader ticks(replay.bytes, replay.records);
   int ms = 0;
-  plat::PlayTicks([&](plat::Tick& tick) { return ticks.NextTick(ms, tick); });
+  if (!replay.online) plat::PlayTicks([&](plat::Tick& tick) { return ticks.NextTick(ms, tick); });
   Startup(&replay.start);
   if (verify) plat::SkipDrawing(true);  // no rule reads the screen
 
   size_t next = 0, nextJump = 0;
-  bool going = true;
+  bool going = !replay.online;
+  bool stoppedOnline = replay.online && PlayBackOnline(replay, verify, result);
   while (going) {
     int inMenu = Flow.InMenu;
     going = RunFrame();
@@ -376,7 +472,8 @@ Playback PlayBack(const std::string& path, bool verify) {
     }
     if (going && plat::TicksRanOut()) break;
   }
-  bool stopped = !verify && result.frames < replay.frames && plat::CloseRequested();
+  bool stopped =
+      stoppedOnline || (!verify && result.frames < replay.frames && plat::CloseRequested());
   result.asRecorded = result.partedAt == 0 && result.frames == replay.frames;
   std::string games =
       std::to_string(result.gamesEnded) + (result.gamesEnded == 1 ? " game" : " games");

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "online/wire.h"
 #include "platform/ticks.h"
 #include "shell/shell.h"
 
@@ -26,6 +27,11 @@ struct Replay {
   std::vector<std::pair<int, uint64_t>> digests;  // frame and digest, in order
   std::vector<ReplayJump> jumps;                  // in frame order
   int frames = 0;                                 // frames the session ran
+  // A game played online: the player this machine played, and both
+  // players' controls frame by frame.
+  bool online = false;
+  int localPlayer = 0;
+  std::vector<online::PlayerFrame> controls[2];
 };
 
 // Checks a recording; false with a one-line reason when it is not a whole
@@ -60,6 +66,14 @@ class ReplayRecorder {
 // Plays a game with the recorder on and writes `path` when it ends; returns
 // the exit code.
 int RecordSession(const std::string& path);
+
+// A recording of a game played online: the session's start (its seed the
+// game's), both players' controls of every frame both machines had, and
+// this machine's digests of them.
+std::string EncodeOnlineReplay(const SessionStart& start, int localPlayer,
+                               const std::vector<online::PlayerFrame>& player1,
+                               const std::vector<online::PlayerFrame>& player2,
+                               const std::vector<std::pair<int, uint64_t>>& digests);
 
 struct Playback {
   bool asRecorded = false;

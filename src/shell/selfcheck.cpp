@@ -1,7 +1,7 @@
 #include "shell/selfcheck.h"
 
-#include "common/flow.h"
 #include "common/defaults.h"
+#include "common/flow.h"
 #include "common/settings.h"
 #include "present/present.h"
 #include "rules/game.h"

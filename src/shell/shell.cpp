@@ -49,13 +49,6 @@ void (*const kStateResets[])() = {
     ResetPresentation,
 };
 
-// Escape held now, or pressed at any moment since it was last looked at: a
-// tap between two looks still counts.
-bool EscapePressed() {
-  bool tapped = plat::KeyHit(plat::VK_ESCAPE) > 0;
-  return plat::KeyDown(plat::VK_ESCAPE) || tapped;
-}
-
 // Runs after the flip of the frame that paused; nothing is drawn, so the last
 // frame stays on screen. True when Escape ends the program.
 bool PauseLoop() {
@@ -111,6 +104,26 @@ void DrawFullScreenBorders() {
 }
 
 }  // namespace
+
+bool EscapePressed() {
+  bool tapped = plat::KeyHit(plat::VK_ESCAPE) > 0;
+  return plat::KeyDown(plat::VK_ESCAPE) || tapped;
+}
+
+void ShowFrame() {
+  DrawCrtOverlay();
+  if (!Flow.Windowed) DrawFullScreenBorders();
+  HandleHotKeys();
+
+  if (GameClock() > Flow.FpsTimer + 999) {
+    Flow.FpsShown = Flow.FpsCount;
+    Flow.FpsCount = 0;
+    Flow.FpsTimer = GameClock();
+  }
+  Flow.FpsCount += 1;
+
+  plat::Flip();
+}
 
 void Startup(const SessionStart* replayed) {
   plat::SetCaption("Vexlan v1.2");
@@ -205,19 +218,7 @@ bool RunFrame() {
     InGameFrame(input);
   }
   FollowMusic();
-
-  DrawCrtOverlay();
-  if (!Flow.Windowed) DrawFullScreenBorders();
-  HandleHotKeys();
-
-  if (GameClock() > Flow.FpsTimer + 999) {
-    Flow.FpsShown = Flow.FpsCount;
-    Flow.FpsCount = 0;
-    Flow.FpsTimer = GameClock();
-  }
-  Flow.FpsCount += 1;
-
-  plat::Flip();
+  ShowFrame();
   if (Clock.Paused == 1 && PauseLoop()) going = false;
   plat::Cls();
 

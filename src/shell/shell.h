@@ -23,6 +23,10 @@ struct SessionStart {
 struct RunChoices {
   int fullScreen = -1;  // -1 as the settings say, 0 a window, 1 the full screen
   int windowScale = 1;  // the window this many times the game's picture
+  // Online play: the port to host on (0: the default) and the input delay
+  // (-1: chosen from the round trip).
+  int hostPort = 0;
+  int inputDelay = -1;
   // The platform's options for a run in a window.
   plat::Options PlatformOptions() const {
     plat::Options options;
@@ -45,3 +49,9 @@ FrameInput ReadFrameInput();
 // One pass of the frame loop. False once the program is to end (the settings
 // have been saved by then).
 bool RunFrame();
+// The common tail of a frame: the CRT's look and the borders drawn, the hot
+// keys handled, the frame counted and shown.
+void ShowFrame();
+// Escape held now, or pressed at any moment since it was last looked at: a
+// tap between two looks still counts.
+bool EscapePressed();

@@ -8,6 +8,7 @@
 #include "common/pictures.h"
 #include "common/settings.h"
 #include "platform/system.h"
+#include "world/digest.h"
 
 plat::FontPtr MenuFont;
 plat::ImagePtr RiderImages[2], RiderRiseImages[2];
@@ -149,4 +150,38 @@ void LoadGraphics(int filter, bool required) {
     *slot.image = Load(slot.picture, pictureFlags);
   }
   if (ParticleImage) plat::MidHandleImage(*ParticleImage);
+}
+
+uint64_t CollisionPicturesDigest() {
+  Hasher h;
+  auto add = [&h](const plat::ImagePtr& image) {
+    if (!image) {
+      h.Add(0);
+      return;
+    }
+    h.Add(image->width).Add(image->height).Add(image->handleX).Add(image->handleY);
+    h.Add(image->FrameCount());
+    for (const plat::Pixmap& frame : image->frames) {
+      h.Add(frame.width).Add(frame.height);
+      // What collides is the top bit of each pixel's alpha.
+      uint8_t bits = 0;
+      int n = 0;
+      for (int y = 0; y < frame.height; ++y) {
+        for (int x = 0; x < frame.width; ++x) {
+          bits = static_cast<uint8_t>(bits << 1 | frame.Read(x, y) >> 31);
+          if (++n % 8 == 0) h.Add(bits);
+        }
+      }
+      h.Add(bits);
+    }
+  };
+  for (int p = 0; p < 2; ++p) {
+    add(RiderImages[p]);
+    add(RiderRiseImages[p]);
+  }
+  // All but the CRT's look, which only ever lies over the picture.
+  for (const Slot& slot : kSlots) {
+    if (slot.image != &CrtImage) add(*slot.image);
+  }
+  return h.Value();
 }

@@ -3,6 +3,7 @@
 // restored game draws and collides with the pictures loaded now.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "common/pictures.h"
@@ -29,3 +30,7 @@ void LoadFontImage(int flags, bool required = false);
 // (the start-up load) a picture that cannot be read ends the program naming
 // the file; a later reload leaves such a picture empty.
 void LoadGraphics(int filter, bool required = false);
+// A digest of what the rules collide with in the pictures loaded: each
+// frame's size, anchor and solid pixels. Two machines that play one game
+// must agree on it.
+uint64_t CollisionPicturesDigest();
