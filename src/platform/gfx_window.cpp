@@ -398,7 +398,8 @@ bool OpenGraphics(int width, int height, bool fullScreen) {
     screen.maxTextureH = info.max_texture_height;
   }
   gfx::SoftReserve(width);
-  lastFrame.Resize(width, height);
+  // Only headless frames are kept (a megabyte a window never reads).
+  lastFrame.Resize(options.headless ? width : 0, options.headless ? height : 0);
   lastFrame.hasAlpha = false;
   ResetPacer(options.headless ? Pacing::Headless : (vsync ? Pacing::Vsync : Pacing::Limiter));
   if (screen.window) SDL_ShowCursor(pointerShown ? SDL_ENABLE : SDL_DISABLE);
