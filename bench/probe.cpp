@@ -6,6 +6,12 @@
 //                                   column is then the end of Startup)
 //   probe child 0 headless   one headless start-up, for callgrind
 //   probe pacing [seconds] [novsync]   steps per second and frame intervals
+//   probe floor [runs] [soft|gl] [floor program]   start-up side by side with
+//                                   the floor (bench/floor.c, built as
+//                                   floor beside this program): processor
+//                                   time and resident memory of each, runs
+//                                   taken in turn so both see the same machine
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -102,6 +108,74 @@ int Startups(const char* self, int runs, const char* renderer) {
   return 0;
 }
 
+// Runs `argv` to its end: processor time (user + system, s) and the first
+// number it printed (resident kB).
+bool RunMeasured(char* const* argv, double& cpu, long& kb) {
+  int pipeFd[2];
+  if (pipe(pipeFd) != 0) return false;
+  pid_t pid = fork();
+  if (pid == 0) {
+    dup2(pipeFd[1], 1);
+    execv(argv[0], argv);
+    std::_Exit(127);
+  }
+  close(pipeFd[1]);
+  char buf[256] = {};
+  size_t got = 0;
+  ssize_t n;
+  while (got < sizeof buf - 1 && (n = read(pipeFd[0], buf + got, sizeof buf - 1 - got)) > 0) {
+    got += static_cast<size_t>(n);
+  }
+  close(pipeFd[0]);
+  int status = 0;
+  rusage usage{};
+  if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    return false;
+  }
+  cpu = usage.ru_utime.tv_sec + usage.ru_utime.tv_usec / 1e6 + usage.ru_stime.tv_sec +
+        usage.ru_stime.tv_usec / 1e6;
+  // The game's child prints two times before its resident size.
+  double first = 0, title = 0;
+  if (std::sscanf(buf, "%lf %lf %ld", &first, &title, &kb) != 3) kb = std::atol(buf);
+  return true;
+}
+
+int Floor(const char* self, int runs, const char* renderer, const char* floorProgram) {
+  std::vector<double> gameCpu, floorCpu, gameKb, floorKb;
+  std::string stamp = "0";
+  for (int i = 0; i < runs; ++i) {
+    char* game[] = {const_cast<char*>(self), const_cast<char*>("child"), stamp.data(),
+                    const_cast<char*>(renderer), nullptr};
+    char* floor[] = {const_cast<char*>(floorProgram), nullptr};
+    double cpu = 0;
+    long kb = 0;
+    if (!RunMeasured(game, cpu, kb)) return 1;
+    gameCpu.push_back(cpu * 1000);
+    gameKb.push_back(kb / 1024.0);
+    if (!RunMeasured(floor, cpu, kb)) {
+      std::fprintf(stderr, "cannot run %s\n", floorProgram);
+      return 1;
+    }
+    floorCpu.push_back(cpu * 1000);
+    floorKb.push_back(kb / 1024.0);
+  }
+  auto row = [](const char* what, const std::vector<double>& game, const std::vector<double>& floor,
+                const char* unit) {
+    auto mmm = [](std::vector<double> v) {
+      std::sort(v.begin(), v.end());
+      char text[64];
+      std::snprintf(text, sizeof text, "%6.1f / %6.1f / %6.1f", v.front(), Median(v), v.back());
+      return std::string(text);
+    };
+    std::printf("%-24s game %s   floor %s %s   median ratio %.2fx\n", what, mmm(game).c_str(),
+                mmm(floor).c_str(), unit, Median(game) / Median(floor));
+  };
+  std::printf("min / median / max of %d runs each, taken in turn\n", runs);
+  row("start-up processor time", gameCpu, floorCpu, "ms");
+  row("resident after title", gameKb, floorKb, "MB");
+  return 0;
+}
+
 int Pacing(double seconds, bool noVsync) {
   plat::Options options;
   options.vsyncOff = noVsync ? 1 : 0;
@@ -151,11 +225,18 @@ int main(int argc, char** argv) {
   if (mode == "startup") {
     return Startups(argv[0], argc > 2 ? std::atoi(argv[2]) : 5, renderer.c_str());
   }
+  if (mode == "floor") {
+    std::string floor = argc > 4 ? argv[4] : std::string(argv[0]);
+    if (argc <= 4) floor = floor.substr(0, floor.rfind('/') + 1) + "floor";
+    return Floor(argv[0], argc > 2 ? std::atoi(argv[2]) : 10, argc > 3 ? argv[3] : "soft",
+                 floor.c_str());
+  }
   if (mode == "pacing") {
     bool noVsync = argc > 3 && std::string(argv[3]) == "novsync";
     return Pacing(argc > 2 ? std::atof(argv[2]) : 30, noVsync);
   }
   std::fprintf(stderr,
-               "usage: probe startup [runs] [soft|headless] | probe pacing [seconds] [novsync]\n");
+               "usage: probe startup [runs] [soft|headless] | probe pacing [seconds] [novsync]\n"
+               "       probe floor [runs] [soft|gl] [floor program]\n");
   return 2;
 }

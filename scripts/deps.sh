@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(build-essential clang cmake ninja-build pkg-config
           libsdl2-dev libpng-dev zlib1g-dev libvorbis-dev libogg-dev libfreetype-dev libenet-dev
           fonts-dejavu-core googletest libgtest-dev libbenchmark-dev
-          xvfb xdotool x11-utils x11-apps libgl1-mesa-dri python3
+          xvfb xdotool x11-utils x11-apps libgl1-mesa-dri python3 valgrind
           desktop-file-utils appstream
           dpkg-dev file lintian)
 missing=()

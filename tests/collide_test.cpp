@@ -386,6 +386,32 @@ TEST_F(CollideTest, AFrameWithoutAlphaCollidesOverItsWholeRectangle) {
   }
 }
 
+// Callers skip the exact test where the boxes do not meet: that must never
+// lose a hit, however the frame is scaled, turned or mirrored.
+TEST_F(CollideTest, BoxesMeetWheneverTheExactTestHits) {
+  auto image = MakeImage(Pixels({"#..#", ".##.", "#..#"}), 2, 1);
+  struct Case {
+    float rotation, sx, sy;
+  } cases[] = {{0, 1, 1}, {0, 2.299f, 2}, {0, -2.299f, 2}, {30, 2, 2}, {90, 1.5f, -1}};
+  for (const Case& c : cases) {
+    plat::SetRotation(c.rotation);
+    plat::SetScale(c.sx, c.sy);
+    const collide::Box box = collide::ImageBox(image.get(), 20, 20);
+    int hits = 0;
+    for (int y = 0; y < 40; ++y) {
+      for (int x = 0; x < 40; ++x) {
+        if (!collide::ImageHitsRect(image.get(), 20, 20, 0, x, y, 1, 1)) continue;
+        ++hits;
+        EXPECT_TRUE(collide::BoxesMeet(box, collide::RectBox(x, y, 1, 1)))
+            << c.rotation << " " << c.sx << " at " << x << "," << y;
+      }
+    }
+    EXPECT_GT(hits, 0) << c.rotation << " " << c.sx;
+  }
+  plat::SetRotation(0);
+  plat::SetScale(1, 1);
+}
+
 TEST_F(CollideTest, APictureCollidesPixelForPixelWithItsHandle) {
   auto image = MakeImage(Pixels({"#..#", ".##.", "b..a"}), 2, 1);
   for (int y = 0; y < 3; ++y) {

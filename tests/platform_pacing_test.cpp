@@ -1,6 +1,8 @@
 // Frame pacing of a real window, on SDL's dummy display and a clock of the
 // test's own: the limiter holds 60 steps a second, runs the steps it fell
-// behind by unseen, and does not race after a long stall.
+// behind by unseen, and does not race after a long stall; a display that
+// holds presents to its refresh is followed the same way, and given up for
+// our own timer when it keeps us waiting.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -19,6 +21,12 @@ int64_t Now() {
 }
 void SleepUntil(int64_t deadline) {
   if (deadline > now) now = deadline;
+}
+
+// A 60 Hz display: a present returns at its next refresh.
+constexpr int64_t kRefresh = 1000 * kMs / 60;
+void WaitForRefresh() {
+  now = (now / kRefresh + 1) * kRefresh;
 }
 
 class Pacing : public ::testing::Test {
@@ -93,6 +101,64 @@ TEST_F(Pacing, AStepThatDrawsAfterAllIsShown) {
   EXPECT_FALSE(plat::DrawingSkipped());
   Step(1);
   EXPECT_EQ(plat::FramesPresented(), presented + 1);
+}
+
+class VsyncPacing : public Pacing {
+ protected:
+  void SetUp() override {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("VEXLAN_RENDERER", "software", 1);
+    now = 1000 * kMs;
+    plat::detail::PaceBy(Now, SleepUntil, WaitForRefresh);
+    ASSERT_TRUE(plat::Init(plat::Options()));
+    ASSERT_TRUE(plat::OpenGraphics(64, 48, false));
+  }
+
+  // Runs `steps` steps, drawn ones taking `drawnMs` (unseen ones 1 ms);
+  // returns the steps per second of the clock and counts the steps run
+  // unseen and the presents that came back on a refresh.
+  static double Run(int steps, double drawnMs, int& unseen, int& onRefresh) {
+    int64_t start = now;
+    unseen = onRefresh = 0;
+    for (int i = 0; i < steps; ++i) {
+      bool drawn = Step(plat::DrawingSkipped() ? 1 : drawnMs);
+      unseen += !drawn;
+      onRefresh += drawn && now % kRefresh == 0;
+    }
+    return steps / (static_cast<double>(now - start) / (1000 * kMs));
+  }
+};
+
+TEST_F(VsyncPacing, StepsHoldSixtyASecondWhateverTheRefreshesMissed) {
+  int unseen = 0, onRefresh = 0;
+  Run(60, 2, unseen, onRefresh);  // settle on the display's phase
+
+  // Idle: every step shown, on every refresh.
+  EXPECT_NEAR(Run(600, 2, unseen, onRefresh), 60.0, 0.2);
+  EXPECT_EQ(unseen, 0);
+  EXPECT_EQ(onRefresh, 600);
+
+  // One frame in ten misses its refresh: the step whose slot passed runs
+  // unseen, and the display still paces.
+  int64_t start = now;
+  int steps = 0;
+  unseen = onRefresh = 0;
+  while (now - start < 10000 * kMs) {
+    bool drawn = Step(plat::DrawingSkipped() ? 1 : (steps % 10 == 0 ? 20 : 2));
+    unseen += !drawn;
+    onRefresh += drawn && now % kRefresh == 0;
+    ++steps;
+  }
+  EXPECT_NEAR(steps / 10.0, 60.0, 0.2);
+  EXPECT_GT(unseen, 0);
+  EXPECT_EQ(onRefresh, steps - unseen);
+
+  // Every frame misses: after a window of late presents our own timer
+  // paces, and still no step is lost.
+  Run(60, 20, unseen, onRefresh);
+  EXPECT_NEAR(Run(1200, 20, unseen, onRefresh), 60.0, 0.2);
+  EXPECT_GT(unseen, 100);
+  EXPECT_LT(onRefresh, 100);
 }
 
 }  // namespace

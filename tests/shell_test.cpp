@@ -147,10 +147,10 @@ TEST_F(ShellTest, StartUpLoadsEveryPictureWithItsCellSizeAndFrameCount) {
   EXPECT_EQ(StarImage->width, 64);
   EXPECT_EQ(StarImage->height, 64);
   EXPECT_EQ(StarImage->FrameCount(), 1);
-  // The CRT picture maps onto the play area.
+  // The CRT picture is the play area's size, shown pixel for pixel.
   ASSERT_TRUE(CrtImage);
-  EXPECT_NEAR(CrtImage->width * 0.368f, 588, 1.5);
-  EXPECT_NEAR(CrtImage->height * 0.3735f, 448, 1.5);
+  EXPECT_EQ(CrtImage->width, 588);
+  EXPECT_EQ(CrtImage->height, 448);
   EXPECT_FLOAT_EQ(ParticleImage->handleX, ParticleImage->width / 2);
   EXPECT_TRUE(MenuFont);
   for (const plat::SoundPtr* sound : {&SndSpawn, &SndFlap, &SndSpark, &Song1, &Song4}) {

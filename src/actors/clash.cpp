@@ -11,27 +11,38 @@
 #include "world/graphics.h"
 #include "world/object.h"
 #include "world/sound.h"
+#include "world/stage.h"
 
 namespace {
 
 // Contact codes of the enemy's five boxes; a higher code wins.
 enum ContactBox { kNone = 0, kLeft = 1, kRight = 2, kTop = 3, kBottom = 4, kCentre = 5 };
 
-bool BoxTouchesRider(int p, int x, int y, float w, float h) {
-  return collide::ImageHitsRect(RiderImages[p].get(), static_cast<float>(Trunc(Rider.X[p])),
-                                static_cast<float>(Trunc(Rider.Y[p])), Rider.F[p],
-                                static_cast<float>(x), static_cast<float>(y), w, h);
-}
-
 // The highest-numbered box of the enemy at (xi, yi) touching player p's rider.
+// Most enemies are nowhere near the rider: probes that cannot reach it are
+// skipped before the pixel-exact test.
 int ContactCode(const Obj& enemy, int p, int xi, int yi) {
-  if (BoxTouchesRider(p, Trunc(6 * ScaleX + xi), Trunc(8 * ScaleY + yi), 2, 2)) return kCentre;
-  if (enemy.R == 1 && BoxTouchesRider(p, Trunc(2 * ScaleX + xi), Trunc(16 * ScaleY + yi), 12, 1)) {
+  const plat::Image* rider = RiderImages[p].get();
+  const float rx = static_cast<float>(Trunc(Rider.X[p]));
+  const float ry = static_cast<float>(Trunc(Rider.Y[p]));
+  const collide::Box reach = collide::ImageBox(rider, rx, ry);
+  // At the play scale all five boxes lie within 18 x 20 around the enemy.
+  const float left = static_cast<float>(xi) - ScaleX, top = static_cast<float>(yi) - 2 * ScaleY;
+  if (AtPlayScale() && !collide::BoxesMeet(reach, collide::RectBox(left, top, 18, 20))) {
+    return kNone;
+  }
+  auto touches = [&](int x, int y, float w, float h) {
+    const float fx = static_cast<float>(x), fy = static_cast<float>(y);
+    return collide::BoxesMeet(reach, collide::RectBox(fx, fy, w, h)) &&
+           collide::ImageHitsRect(rider, rx, ry, Rider.F[p], fx, fy, w, h);
+  };
+  if (touches(Trunc(6 * ScaleX + xi), Trunc(8 * ScaleY + yi), 2, 2)) return kCentre;
+  if (enemy.R == 1 && touches(Trunc(2 * ScaleX + xi), Trunc(16 * ScaleY + yi), 12, 1)) {
     return kBottom;
   }
-  if (BoxTouchesRider(p, Trunc(ScaleX + xi), Trunc(yi - ScaleY), 14, 1)) return kTop;
-  if (BoxTouchesRider(p, Trunc(15 * ScaleX + xi), yi, 1, 17)) return kRight;
-  if (BoxTouchesRider(p, xi, yi, 1, 17)) return kLeft;
+  if (touches(Trunc(ScaleX + xi), Trunc(yi - ScaleY), 14, 1)) return kTop;
+  if (touches(Trunc(15 * ScaleX + xi), yi, 1, 17)) return kRight;
+  if (touches(xi, yi, 1, 17)) return kLeft;
   return kNone;
 }
 

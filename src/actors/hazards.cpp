@@ -380,8 +380,7 @@ void UpdateComet(Obj& o) {
   o.Y += 3;
   o.X += right ? 3 : -3;
   // A ledge takes it before any rider can.
-  if (collide::ImagesTouch(CometImage.get(), Whole(o.X), Whole(o.Y), o.F, WorldImage.get(), 0, 0,
-                           Arena.WorldFrame)) {
+  if (StageTouches(CometImage.get(), Whole(o.X), Whole(o.Y), o.F)) {
     for (int i = 0; i < 30; ++i) {
       EmitParticle(Whole(o.X) + (right ? 25 : 9), Whole(o.Y) + 20, 5, Particle::kSpark, 0);
     }

@@ -103,6 +103,17 @@ bool ImageHitsRect(const plat::Image* image, float x, float y, int frame, float 
 // Plain box overlap; boxes that only touch count as overlapping.
 bool RectsOverlap(int x1, int y1, int w1, int h1, int x2, int y2, int w2, int h2);
 
+// Where a test places the frame drawn at (x, y), or the rectangle, under the
+// drawing state in force. Shapes whose boxes do not meet cannot share a pixel,
+// so a caller with many probes can rule most out before building any layer.
+struct Box {
+  float minx, miny, maxx, maxy;
+};
+Box ImageBox(const plat::Image* image, float x, float y);
+Box RectBox(float x, float y, float w, float h);
+// Boxes that only touch meet, as in the layer tests.
+bool BoxesMeet(const Box& a, const Box& b);
+
 // ---- Internal operations (exposed for tests and benchmarks) -------------------------
 
 // A record from the pool (or a new one) holding the frame placed at (x, y) as a

@@ -15,6 +15,10 @@ namespace {
 // when it hits more quads than any test before it.
 std::vector<QuadId> idBuffer;
 
+// Bit n set while layer n + 1 holds a record, so that emptying all 32 layers,
+// as every box test does, visits only those in use.
+uint32_t occupied = 0;
+
 // Mask of a frame the image does not have: no solid pixel, like its drawing.
 const plat::Pixmap kNothingDrawn;
 
@@ -48,8 +52,46 @@ void TQuad::SetCoords(float x0, float y0, float x1, float y1, float x2, float y2
   }
 }
 
+namespace {
+
+// The corners of the frame drawn at (x, y) as a w x h box around the handle.
+plat::Corners PlaceImage(const plat::Image* image, float x, float y, float w, float h) {
+  if (!image) return plat::PlaceBox(x, y, 0, 0, w, h);
+  return plat::PlaceBox(x, y, -image->handleX, -image->handleY, w - image->handleX,
+                        h - image->handleY);
+}
+
+Box BoxOf(const plat::Corners& c) {
+  Box b{c.x[0], c.y[0], c.x[0], c.y[0]};
+  for (int i = 1; i < 4; ++i) {
+    b.minx = std::min(b.minx, c.x[i]);
+    b.maxx = std::max(b.maxx, c.x[i]);
+    b.miny = std::min(b.miny, c.y[i]);
+    b.maxy = std::max(b.maxy, c.y[i]);
+  }
+  return b;
+}
+
+}  // namespace
+
+Box ImageBox(const plat::Image* image, float x, float y) {
+  float w = image ? static_cast<float>(image->width) : 0.0f;
+  float h = image ? static_cast<float>(image->height) : 0.0f;
+  return BoxOf(PlaceImage(image, x, y, w, h));
+}
+
+Box RectBox(float x, float y, float w, float h) {
+  return BoxOf(plat::PlaceBox(x, y, 0, 0, w, h));
+}
+
+bool BoxesMeet(const Box& a, const Box& b) {
+  return !(a.minx > b.maxx || a.miny > b.maxy || b.minx > a.maxx || b.miny > a.maxy);
+}
+
 void ClearLayers(uint32_t mask) {
-  for (uint32_t bits = mask ? mask : ~0u; bits; bits &= bits - 1) {
+  const uint32_t clearing = (mask ? mask : ~0u) & occupied;
+  occupied &= ~clearing;
+  for (uint32_t bits = clearing; bits; bits &= bits - 1) {
     const int n = __builtin_ctz(bits);
     TQuad* head = CollisionLayers[n];
     if (!head) continue;
@@ -67,13 +109,6 @@ void ClearLayers(uint32_t mask) {
 
 TQuad* MakeImageQuad(const plat::Image* image, int frame, float x, float y, float w, float h,
                      QuadId id) {
-  float x0 = 0, y0 = 0, x1 = w, y1 = h;
-  if (image) {
-    x0 = -image->handleX;
-    y0 = -image->handleY;
-    x1 = w - image->handleX;
-    y1 = h - image->handleY;
-  }
   TQuad* q = TakeQuad();
   q->id = id;
   q->mask = nullptr;
@@ -86,7 +121,7 @@ TQuad* MakeImageQuad(const plat::Image* image, int frame, float x, float y, floa
       q->mask = pixels;
     }
   }
-  plat::Corners c = plat::PlaceBox(x, y, x0, y0, x1, y1);
+  plat::Corners c = PlaceImage(image, x, y, w, h);
   q->SetCoords(c.x[0], c.y[0], c.x[1], c.y[1], c.x[2], c.y[2], c.x[3], c.y[3]);
   return q;
 }
@@ -139,6 +174,7 @@ IdList TestQuad(TQuad& q, uint32_t testMask, uint32_t writeMask) {
     copy->maxy = q.maxy;
     copy->link = CollisionLayers[layer];
     CollisionLayers[layer] = copy;
+    occupied |= 1u << layer;
   }
   return IdList(idBuffer.data(), n);
 }

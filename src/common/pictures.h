@@ -34,7 +34,7 @@ inline constexpr Picture Title{"title.png", From::Set, Form::Whole, 256, 224, 1}
 inline constexpr Picture World{"world.png", From::Set, Form::Cells, 256, 224, 14};
 inline constexpr Picture Water{"water.png", From::Gfx, Form::Cells, 256, 224, 3};
 inline constexpr Picture Particle{"part2.png", From::Gfx, Form::Whole, 16, 16, 1};
-inline constexpr Picture Crt{"crt5.png", From::Gfx, Form::Whole, 1598, 1200, 1};
+inline constexpr Picture Crt{"crt5.png", From::Gfx, Form::Whole, 588, 448, 1};
 inline constexpr Picture Font{"font.png", From::Set, Form::Cells, 8, 8, 64};
 inline constexpr Picture Egg{"egg.png", From::Set, Form::Cells, 8, 8, 4};
 inline constexpr Picture Bounder{"bounder.png", From::Set, Form::Cells, 16, 24, 14};

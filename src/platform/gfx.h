@@ -103,7 +103,10 @@ struct Pixmap {
 };
 
 // Loads a PNG as a pixel store (no mask colour applied). False when unreadable.
-bool LoadPixmap(const std::string& path, Pixmap& out);
+// `checked` false skips the checksums (each chunk's CRC and zlib's adler32),
+// a third of the decode, for the files the game ships: the generator wrote
+// them and a damaged one still decodes safely, only to wrong pixels.
+bool LoadPixmap(const std::string& path, Pixmap& out, bool checked = true);
 // Pictures decoded so far, for tests of what a load reads.
 int PicturesDecoded();
 // Saves as PNG with zlib compression level 0..9, through a temporary file.
@@ -113,7 +116,9 @@ bool SavePixmap(const Pixmap& pixmap, const std::string& path, int level);
 void DrawPixmap(const Pixmap& pixmap, int x, int y);
 
 // ---- Images ------------------------------------------------------------------------
-enum ImageFlags { MASKED = 1, FILTERED = 2 };
+// UNCHECKED loads without checksums (see LoadPixmap); it is not kept in the
+// image's flags.
+enum ImageFlags { MASKED = 1, FILTERED = 2, UNCHECKED = 4 };
 
 struct ImageTextures;  // the platform's drawing side of an image
 

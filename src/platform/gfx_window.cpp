@@ -41,18 +41,26 @@ constexpr int64_t kSecond = 1000000000;
 constexpr int kFramesPerSecond = 60;
 constexpr int64_t kStepNs = kSecond / kFramesPerSecond;
 // Steps due while the loop was busy are run unseen, at most this many after
-// each presented frame; a loop further behind than kMostBehind steps starts
-// its schedule afresh, so a stall of seconds does not fast-forward the game.
+// each presented frame; a loop further behind than kMostBehind steps (a
+// quarter second: a machine whose cores are all busy stalls us for a tenth)
+// starts its schedule afresh, so a stall of seconds does not fast-forward
+// the game.
+// Both pacings keep the schedule: the limiter sleeps to it, vsync presents
+// are measured against it.
 constexpr int kCatchUpPerFrame = 2;
-constexpr int kMostBehind = 6;
+constexpr int kMostBehind = 15;
 // Vsync is trusted only while presents wait for a display of about 60 Hz:
 // checked over windows of this many presents, a window fails when more than
 // a few presents come back early (drivers may queue a frame or two ahead) or
 // when the average is above 61.7 Hz (a throttled present that is no display's).
+// A window also fails when more than kVsyncLateAllowed of its presents came
+// back after a step's slot had passed: a display that keeps making us wait
+// past our own schedule paces worse than our own timer.
 constexpr int kVsyncWindow = 30;
 constexpr float kFastPresentMs = 12.0f;
 constexpr int kVsyncFastAllowed = 10;
 constexpr float kVsyncMinMeanMs = 16.2f;
+constexpr int kVsyncLateAllowed = 6;
 constexpr int kRing = 600;
 
 enum class Pacing { Headless, Vsync, Limiter };
@@ -63,7 +71,7 @@ struct Pacer {
   int64_t frame = 0;
   int owed = 0;  // steps already due, to be run unseen
   int64_t lastPresent = 0;
-  int vsyncChecked = 0, vsyncFast = 0, vsyncWindows = 0;
+  int vsyncChecked = 0, vsyncFast = 0, vsyncLate = 0, vsyncWindows = 0;
   float vsyncSum = 0;
   float intervals[kRing] = {};
   int count = 0, head = 0;
@@ -90,13 +98,18 @@ void SleepUntilNs(int64_t deadline) {
 
 int64_t (*NowNs)() = MonotonicNs;
 void (*SleepUntil)(int64_t) = SleepUntilNs;
+void (*SimulatedVsync)() = nullptr;
 
 int64_t Deadline(int64_t frame) {
   return pacer.base + frame * kSecond / kFramesPerSecond;
 }
 
+// The limiter's next deadline is `now`. Under vsync the present just made
+// is put half a step before its slot's end, so the jitter of a display's
+// ticks never reads as a step missed, and a present held one refresh too
+// long does.
 void Rebase(int64_t now) {
-  pacer.base = now;
+  pacer.base = pacer.mode == Pacing::Vsync ? now - kStepNs / 2 : now;
   pacer.frame = 0;
   pacer.owed = 0;
 }
@@ -118,12 +131,22 @@ void WaitForDeadline() {
 // After a present: steps whose slots have passed already are owed.
 void CountOwedSteps() {
   int64_t now = NowNs();
+  if (pacer.mode == Pacing::Vsync && pacer.presents == 1) {
+    Rebase(now);  // the display's phase is known from the first present on
+    return;
+  }
   int64_t late = now - Deadline(pacer.frame);
   if (late > kMostBehind * kStepNs) {
     Rebase(now);
+  } else if (pacer.mode == Pacing::Vsync && late < 0) {
+    // A display a little faster than 60 Hz: the schedule follows it rather
+    // than banking time to spend on a burst of unseen steps later.
+    pacer.base -= late;
+    pacer.owed = 0;
   } else {
     pacer.owed = static_cast<int>(std::clamp<int64_t>(late / kStepNs, 0, kCatchUpPerFrame));
   }
+  if (pacer.mode == Pacing::Vsync && pacer.owed > 0) ++pacer.vsyncLate;
 }
 
 void RecordPresent() {
@@ -141,13 +164,14 @@ void RecordPresent() {
         bool blocks =
             pacer.vsyncFast <= kVsyncFastAllowed &&
             (pacer.vsyncWindows++ == 0 || pacer.vsyncSum / kVsyncWindow >= kVsyncMinMeanMs);
-        if (!blocks) {
-          // Presents do not follow a 60 Hz display: pace ourselves.
-          SDL_RenderSetVSync(screen.renderer, 0);
+        if (!blocks || pacer.vsyncLate > kVsyncLateAllowed) {
+          // Presents do not follow a 60 Hz display, or keep us waiting past
+          // our schedule: pace ourselves.
+          if (screen.renderer) SDL_RenderSetVSync(screen.renderer, 0);
           pacer.mode = Pacing::Limiter;
           Rebase(now);
         }
-        pacer.vsyncChecked = pacer.vsyncFast = 0;
+        pacer.vsyncChecked = pacer.vsyncFast = pacer.vsyncLate = 0;
         pacer.vsyncSum = 0;
       }
     }
@@ -333,8 +357,11 @@ void PresentOpenGl() {
     SDL_RenderFlush(r);
     if (finishGl) finishGl();
     WaitForDeadline();
+  } else {
+    ++pacer.frame;  // the display decides when: the present waits for it
   }
   SDL_RenderPresent(r);
+  if (pacer.mode == Pacing::Vsync && SimulatedVsync) SimulatedVsync();
   SDL_SetRenderTarget(r, screen.target);
 }
 
@@ -351,8 +378,13 @@ void PresentSoftware() {
       SDL_BlitScaled(screen.surface, nullptr, out, &dst);
     }
   }
-  WaitForDeadline();
+  if (pacer.mode == Pacing::Limiter) {
+    WaitForDeadline();
+  } else {
+    ++pacer.frame;
+  }
   if (out) SDL_UpdateWindowSurface(screen.window);
+  if (pacer.mode == Pacing::Vsync && SimulatedVsync) SimulatedVsync();
 }
 
 }  // namespace
@@ -398,8 +430,10 @@ bool OpenGraphics(int width, int height, bool fullScreen) {
     screen.maxTextureH = info.max_texture_height;
   }
   gfx::SoftReserve(width);
-  lastFrame.Resize(width, height);
+  // Only headless frames are kept (a megabyte a window never reads).
+  lastFrame.Resize(options.headless ? width : 0, options.headless ? height : 0);
   lastFrame.hasAlpha = false;
+  if (SimulatedVsync && !options.headless) vsync = true;
   ResetPacer(options.headless ? Pacing::Headless : (vsync ? Pacing::Vsync : Pacing::Limiter));
   if (screen.window) SDL_ShowCursor(pointerShown ? SDL_ENABLE : SDL_DISABLE);
   Cls();
@@ -441,8 +475,10 @@ void Flip() {
       } else {
         PresentOpenGl();
       }
+      Pacing before = pacer.mode;
       RecordPresent();
-      if (pacer.mode == Pacing::Limiter) CountOwedSteps();
+      // (A fall-back to the limiter has just set its schedule afresh.)
+      if (pacer.mode == before) CountOwedSteps();
     }
     gfx::SetCatchingUp(pacer.owed > 0);
   }
@@ -518,9 +554,10 @@ const Pixmap& LastFrame() {
 
 // ---- Start and end -----------------------------------------------------------------------
 
-void detail::PaceBy(int64_t (*now)(), void (*sleepUntil)(int64_t)) {
+void detail::PaceBy(int64_t (*now)(), void (*sleepUntil)(int64_t), void (*vsyncWait)()) {
   NowNs = now ? now : MonotonicNs;
   SleepUntil = sleepUntil ? sleepUntil : SleepUntilNs;
+  SimulatedVsync = vsyncWait;
 }
 
 bool detail::GfxInit(const Options& opts) {

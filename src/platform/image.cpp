@@ -22,7 +22,7 @@ void ApplyMask(Pixmap& p) {
 }
 
 bool LoadPicture(const std::string& path, int flags, Pixmap& out) {
-  if (!LoadPixmap(path, out)) return false;
+  if (!LoadPixmap(path, out, (flags & UNCHECKED) == 0)) return false;
   if ((flags & MASKED) && !out.hasAlpha) ApplyMask(out);
   return true;
 }
@@ -31,7 +31,7 @@ ImagePtr NewImage(int w, int h, int frames, int flags) {
   auto image = std::make_shared<Image>();
   image->width = w;
   image->height = h;
-  image->flags = flags;
+  image->flags = flags & ~UNCHECKED;
   image->frames.resize(frames);
   return image;
 }

@@ -9,7 +9,9 @@ namespace plat::detail {
 bool GfxInit(const Options& options);
 // The clock and the sleep the frame pacer uses (nanoseconds, monotonic);
 // null for the real ones. Tests drive the pacer by a clock of their own.
-void PaceBy(int64_t (*now)(), void (*sleepUntil)(int64_t));
+// `vsyncWait`, when given, stands for a display that holds each present
+// until its next refresh: windows opened after are paced by it.
+void PaceBy(int64_t (*now)(), void (*sleepUntil)(int64_t), void (*vsyncWait)() = nullptr);
 void GfxShutdown();
 bool AudioInit(bool headless);
 void AudioShutdown();

@@ -161,7 +161,7 @@ std::string FolderOf(const std::string& path) {
 
 }  // namespace
 
-bool LoadPixmap(const std::string& path, Pixmap& out) {
+bool LoadPixmap(const std::string& path, Pixmap& out, bool checked) {
   ReadState s;
   s.file = fopen(Locate(path).c_str(), "rb");
   if (!s.file) return false;
@@ -172,6 +172,12 @@ bool LoadPixmap(const std::string& path, Pixmap& out) {
   s.info = png_create_info_struct(s.png);
   if (!s.info) return false;
   png_set_sig_bytes(s.png, 8);
+  if (!checked) {
+    png_set_crc_action(s.png, PNG_CRC_QUIET_USE, PNG_CRC_QUIET_USE);
+#ifdef PNG_IGNORE_ADLER32
+    png_set_option(s.png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
+#endif
+  }
   // A file that fails half-way leaves `out` as it was.
   Pixmap picture;
   if (!DecodeArgb(s, picture)) return false;

@@ -84,7 +84,7 @@ const float kCrtAlpha[5] = {0.0f, 0.25f, 0.5f, 0.75f, 1.0f};
 void DrawCrtOverlay() {
   if (Flow.CrtLevel <= 0 || Flow.CrtLevel > 4) return;
   plat::SetAlpha(kCrtAlpha[Flow.CrtLevel]);
-  plat::SetScale(0.368f, 0.3735f);
+  plat::SetScale(1, 1);
   plat::SetColor(255, 255, 255);
   plat::SetBlend(plat::ALPHABLEND);
   plat::DrawImage(CrtImage.get(), 0, 0, 0);

@@ -97,7 +97,7 @@ const char* SetFolder() {
 
 void LoadFontImage(int flags, bool required) {
   gRequired = required;
-  FontImage = Load(pictures::Font, flags);
+  FontImage = Load(pictures::Font, flags | plat::UNCHECKED);
   gEarlyFont = FontImage;
   gEarlyFontPath = PathOf(pictures::Font);
 }
@@ -142,7 +142,8 @@ void LoadGraphics(int filter, bool required) {
   }
   for (const Slot& slot : kSlots) {
     // The scan lines must stay crisp whatever the filter.
-    int pictureFlags = slot.image == &CrtImage ? plat::MASKED : flags;
+    // Every picture here is the generator's own, never a file the player saved.
+    int pictureFlags = (slot.image == &CrtImage ? plat::MASKED : flags) | plat::UNCHECKED;
     if (slot.image == &FontImage && earlyFont) {
       *slot.image = std::move(earlyFont);
       continue;

@@ -1,5 +1,6 @@
 #include "world/stage.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -20,6 +21,7 @@ namespace {
 // is answered without scanning it.
 struct SolidSums {
   std::weak_ptr<plat::Image> image;
+  const plat::Image* raw = nullptr;
   int frame = -1;
   int width = 0, height = 0;
   std::vector<int> sums;  // (width + 1) x (height + 1)
@@ -30,10 +32,15 @@ SolidSums solid;
 
 const SolidSums* StageSums() {
   if (!WorldImage) return nullptr;
-  if (solid.frame == Arena.WorldFrame && solid.image.lock() == WorldImage) return &solid;
+  // The raw pointer is compared first: locking the weak one on every test
+  // costs more than the test.
+  if (solid.frame == Arena.WorldFrame && solid.raw == WorldImage.get() && !solid.image.expired()) {
+    return &solid;
+  }
   const plat::Pixmap* pixels = plat::ImagePixels(*WorldImage, Arena.WorldFrame);
   if (!pixels) return nullptr;
   solid.image = WorldImage;
+  solid.raw = WorldImage.get();
   solid.frame = Arena.WorldFrame;
   solid.width = pixels->width;
   solid.height = pixels->height;
@@ -48,18 +55,30 @@ const SolidSums* StageSums() {
   return &solid;
 }
 
+// std::floor for the finite values the tests meet, clamped to well beyond any
+// picture: inline, where the library call costs as much as the rest.
+int Floor(float q) {
+  constexpr float kFar = 1 << 20;
+  q = std::clamp(q, -kFar, kFar);
+  int i = static_cast<int>(q);
+  return static_cast<float>(i) > q ? i - 1 : i;
+}
+
 // The stage pixel under window coordinate v at scale s, widened by one pixel
 // each way for the rounding of the exact test.
 int PixelBelow(float v, float s, int size) {
-  float p = std::floor(v / s) - 1;
-  return p < 0 ? 0 : p > size ? size : static_cast<int>(p);
+  return std::clamp(Floor(v / s) - 1, 0, size);
 }
 int PixelAbove(float v, float s, int size) {
-  float p = std::floor(v / s) + 2;
-  return p < 0 ? 0 : p > size ? size : static_cast<int>(p);
+  return std::clamp(Floor(v / s) + 2, 0, size);
 }
 
 }  // namespace
+
+bool AtPlayScale() {
+  const plat::Transform& t = plat::CurrentTransform();
+  return t.ix == ScaleX && t.jy == ScaleY && t.iy == 0 && t.jx == 0;
+}
 
 bool StageSolidNear(float x, float y, float w, float h) {
   const SolidSums* s = StageSums();
@@ -83,10 +102,16 @@ void ResetArena() {
 // The layers are rebuilt for every test, so the answer always comes from the
 // stage on show at that moment.
 bool PlatformHit(float x, float y, float w, float h) {
-  const plat::Transform& t = plat::CurrentTransform();
-  bool playScale = t.ix == ScaleX && t.jy == ScaleY && t.iy == 0 && t.jx == 0;
-  if (playScale && !StageSolidNear(x, y, w * ScaleX, h * ScaleY)) return false;
+  if (AtPlayScale() && !StageSolidNear(x, y, w * ScaleX, h * ScaleY)) return false;
   return collide::ImageHitsRect(WorldImage.get(), 0, 0, Arena.WorldFrame, x, y, w, h);
+}
+
+bool StageTouches(const plat::Image* image, float x, float y, int frame) {
+  if (AtPlayScale()) {
+    collide::Box b = collide::ImageBox(image, x, y);
+    if (!StageSolidNear(b.minx, b.miny, b.maxx - b.minx, b.maxy - b.miny)) return false;
+  }
+  return collide::ImagesTouch(image, x, y, frame, WorldImage.get(), 0, 0, Arena.WorldFrame);
 }
 
 // The shake only moves the picture by a pixel: its direction is cosmetic.

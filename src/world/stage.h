@@ -9,6 +9,16 @@ void ResetArena();
 // top-left corner at window (x, y) touches a solid pixel of the stage on show.
 bool PlatformHit(float x, float y, float w, float h);
 
+// True while shapes are placed at the play scale, unturned.
+bool AtPlayScale();
+
+namespace plat {
+struct Image;
+}
+// True when the frame drawn at window (x, y) under the drawing state in force
+// shares a solid pixel with the stage on show.
+bool StageTouches(const plat::Image* image, float x, float y, int frame);
+
 // False only when no solid pixel of the stage on show, drawn at the play
 // scale, lies near the window box (x, y, w, h): a quick answer for the open
 // sky, where most tests fall, before the exact one.

@@ -304,9 +304,9 @@ Canvas PalettePicture() {
 }
 
 Canvas CrtPicture() {
-  // Shown at 0.368 x 0.3735 over the 588 x 448 play area and never
-  // filtered: each screen row samples one band of this picture, so the
-  // bands are cut where the screen rows fall, darkening every other row.
+  // Drawn at 1598 x 1200 and shown at 0.368 x 0.3735 over the 588 x 448
+  // play area: each screen row samples one band of the drawing, so the bands
+  // are cut where the screen rows fall, darkening every other row.
   constexpr int kW = 1598, kH = 1200;
   Canvas c(kW, kH);
   for (int y = 0; y < kH; ++y) {
@@ -324,7 +324,19 @@ Canvas CrtPicture() {
       uint32_t p = c.Get(x, y);
       c.Set(x, y, Argb(std::max(AlphaOf(p), a), 0, 0, 8));
     }
-  return c;
+  // Written at the size it is shown, each pixel the one the game's nearest
+  // sampling picked at that scale: a seventh of the pixels to load and hold.
+  // (The drawing's corners were cut to whole pixels: 588 x 448.)
+  constexpr int kShownW = 588, kShownH = 448;
+  Canvas shown(kShownW, kShownH);
+  for (int y = 0; y < kShownH; ++y) {
+    int row = std::min(kH - 1, int(std::floor((y + 0.5) / kShownH * kH)));
+    for (int x = 0; x < kShownW; ++x) {
+      int column = std::min(kW - 1, int(std::floor((x + 0.5) / kShownW * kW)));
+      shown.Set(x, y, c.Get(column, row));
+    }
+  }
+  return shown;
 }
 
 }  // namespace gen
