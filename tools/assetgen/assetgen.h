@@ -119,11 +119,22 @@ inline double Db(double v) {
 }
 // What the ear notices first about an effect, measured on the samples
 // written: its level over its whole length, its loudest sample (dB against
-// full scale) and its offset.
+// full scale, on the file at the game's rate), its offset, the share of its
+// energy above 200 Hz (what a small speaker can play), and its energy in
+// octave bands, the profile two effects are told apart by.
+constexpr int kSfxBands = 9;  // octaves centred on 31.5 Hz ... 8 kHz
 struct SfxFigures {
-  double rmsDb = 0, peakDb = 0, dc = 0;
+  double rmsDb = 0, peakDb = 0, dc = 0, above200 = 0;
+  double bands[kSfxBands] = {};
 };
 SfxFigures MeasureSfx(const Sound& s);
+// How alike two effects sound by their band profiles: the cosine of their
+// octave band energies, 0 (nothing shared) to 1 (the same profile).
+double SfxSimilarity(const SfxFigures& a, const SfxFigures& b);
+// Effects of different roles must stay apart by this much, so each is told
+// from the others by ear; and every effect keeps this share of its energy
+// above 200 Hz.
+constexpr double kMaxSfxSimilarity = 0.85, kMinSfxAbove200 = 0.40;
 // The effect's role in the game (joust, hazard, jingle, blip, motion),
 // which sets how loud it should be (tools/assetgen/SOUND.md).
 std::string SfxRole(const Sound& s);
