@@ -175,9 +175,20 @@ int main(int argc, char** argv) {
       std::printf("\n");
     }
   }
+  for (bool alt : {false, true}) {
+    gen::RankFigures r = gen::CheckRanks(gen::MakeLook(alt), sets[alt], &artProblems);
+    const char* set = alt ? "gfx/jpn" : "gfx";
+    const char* ranks[3] = {"bounder", "hunter", "shadow"};
+    for (int k = 0; k < 3; ++k)
+      std::printf(
+          "assetgen: %s: %-7s main colour against the ledges: lava %.1f:1, ice %.1f:1, "
+          "water %.1f:1, space %.1f:1\n",
+          set, ranks[k], r.ledge[k][0], r.ledge[k][1], r.ledge[k][2], r.ledge[k][3]);
+    std::printf("assetgen: %s: silhouettes apart at play size:", set);
+    for (int i = 0; i < 6; ++i) std::printf(" %s %.0f%%", r.pairs[i].c_str(), r.silhouette[i]);
+    std::printf("; players' own kit %d pixels\n", r.playerKit);
+  }
   gen::CheckSameShapes(sets[0], sets[1], &artProblems);
-  for (auto& s : artProblems) std::fprintf(stderr, "assetgen: %s\n", s.c_str());
-  if (!artProblems.empty()) return Fail("the pictures break the art's rules (ART.md)");
   for (bool alt : {false, true}) {
     std::string folder = out + (alt ? "/gfx/jpn/" : "/gfx/");
     for (const Picture& p : sets[alt]) {
@@ -215,6 +226,9 @@ int main(int argc, char** argv) {
       if (copies > 1) return Fail(where + " is drawn " + std::to_string(copies) + " times");
     }
   }
+  // Named after the pictures are written, so a broken one can be looked at.
+  for (auto& s : artProblems) std::fprintf(stderr, "assetgen: %s\n", s.c_str());
+  if (!artProblems.empty()) return Fail("the pictures break the art's rules (ART.md)");
   if (!gen::MakeDirs(out + "/icons")) return Fail("cannot create " + out + "/icons");
   for (int size : gen::kIconSizes) {
     std::string file = out + "/icons/vexlan-" + std::to_string(size) + ".png";
