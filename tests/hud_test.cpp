@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "common/flow.h"
 #include "common/settings.h"
@@ -37,19 +39,20 @@ class HudTest : public ArenaFixture {
   }
 };
 
-TEST_F(HudTest, ScoresShowSixDigitsAndLivesUpToNineInThePlayersColours) {
+TEST_F(HudTest, ScoresShowSixDigitsAndLivesAsIconsThenACountInThePlayersColours) {
   const int row = Trunc(193 * ScaleY);
   struct Case {
     int player, score, lives, set;
     const char* digits;
-    const char* lifeText;
+    std::vector<const char*> shown;  // at 9-pixel steps, 4 after the score
     int r, g, b;
   };
   const Case cases[] = {
-      {0, 7, 4, 0, "000007", ">=4", 252, 252, 252},
-      {0, 123456, 12, 0, "123456", ">=9", 252, 252, 252},
-      {0, 1234567, 0, 1, "1234567", ">=0", 240, 188, 60},
-      {1, 2500, 9, 0, "002500", "^=9", 0, 232, 216},
+      {0, 7, 4, 0, "000007", {">", ">", ">", ">"}, 252, 252, 252},
+      {0, 123456, 5, 0, "123456", {">=5"}, 252, 252, 252},
+      {0, 1234567, 0, 1, "1234567", {}, 240, 188, 60},
+      {1, 2500, 1, 0, "002500", {"^"}, 0, 232, 216},
+      {1, 2500, 250, 0, "002500", {"^=99"}, 0, 232, 216},
   };
   for (const Case& c : cases) {
     Game.Scores[c.player] = c.score;
@@ -59,12 +62,38 @@ TEST_F(HudTest, ScoresShowSixDigitsAndLivesUpToNineInThePlayersColours) {
     int r, g, b;
     plat::GetColor(r, g, b);
     EXPECT_EQ(r + g + b, 3 * 255) << "white after";
-    int x = c.player == 0 ? 49 : 137, lx = c.player == 0 ? 96 : 184;
-    plat::Pixmap text = Lines({{c.digits, Trunc(x * ScaleX), row, c.r, c.g, c.b},
-                               {c.lifeText, Trunc(lx * ScaleX), row, c.r, c.g, c.b}});
-    EXPECT_TRUE(hud.pixels == text.pixels) << "player " << c.player << " score " << c.score;
+    int x = c.player == 0 ? 31 : 131;
+    plat::Pixmap text = DrawnAlone([&] {
+      plat::SetColor(c.r, c.g, c.b);
+      DrawFontText(c.digits, Trunc(x * ScaleX), row);
+      for (size_t i = 0; i < c.shown.size(); ++i)
+        DrawFontText(c.shown[i], Trunc((x + 8 * int(strlen(c.digits)) + 4 + 9 * int(i)) * ScaleX),
+                     row);
+    });
+    EXPECT_TRUE(hud.pixels == text.pixels) << "player " << c.player << " lives " << c.lives;
   }
   Settings.GfxSet = 0;
+}
+
+TEST_F(HudTest, ScoresAndLivesNeverTouch) {
+  // The widest the HUD gets: seven-digit scores and a row of icons each.
+  Game.Scores[0] = Game.Scores[1] = 9999999;
+  Game.Lives[0] = Game.Lives[1] = 4;
+  plat::Pixmap hud = DrawnAlone([] {
+    DrawScore(0);
+    DrawScore(1);
+  });
+  std::vector<bool> lit(hud.width);
+  for (int x = 0; x < hud.width; ++x)
+    for (int y = 0; y < hud.height; ++y) lit[x] = lit[x] || (hud.Read(x, y) & 0xffffff) != 0;
+  // Between player 1's score and lives, and between those and player 2's
+  // score, a gap of at least three logical pixels stays dark.
+  int p0ScoreEnd = Trunc((31 + 7 * 8) * ScaleX), p0Lives = Trunc((31 + 7 * 8 + 4) * ScaleX);
+  int p0LivesEnd = Trunc((31 + 7 * 8 + 4 + 3 * 9 + 8) * ScaleX), p1Score = Trunc(131 * ScaleX);
+  for (int x = p0ScoreEnd; x < p0Lives; ++x) EXPECT_FALSE(lit[x]) << "column " << x;
+  for (int x = p0LivesEnd; x < p1Score; ++x) EXPECT_FALSE(lit[x]) << "column " << x;
+  EXPECT_GE(p0Lives - p0ScoreEnd, Trunc(3 * ScaleX));
+  EXPECT_GE(p1Score - p0LivesEnd, Trunc(3 * ScaleX));
 }
 
 TEST_F(HudTest, TheWaveBannerShowsInTheSecondAndThirdSecondsOfAWave) {

@@ -186,8 +186,45 @@ void UpdateEgg(Obj& o) {
   }
 }
 
+// How far an egg rocks as it draws (degrees), from its state: still until
+// its last second and a half, then rocking harder until it cracks, and on
+// while it cracks. Drawing only: the state already says when it hatches.
+float EggWobble(const Obj& o, int now) {
+  if (o.A == 2) return 0;
+  constexpr int kWarnMs = 1500, kPeriodMs = 220;
+  float strength = 1;
+  if (o.A == 0) {
+    int delay = o.D == -1 ? o.C2 : kDroppedHatchMs;
+    int left = o.T + delay - now;
+    if (left > kWarnMs || o.S != 0) return 0;  // not yet, or still bouncing
+    strength = 1 - static_cast<float>(left) / kWarnMs;
+  }
+  // A smoothed triangle wave, each egg at its own phase.
+  int t = now + o.HC * 37;
+  float phase = static_cast<float>(((t % kPeriodMs) + kPeriodMs) % kPeriodMs) / kPeriodMs;
+  float w = 4 * (phase < 0.5f ? phase : 1 - phase) - 1;
+  return 14 * strength * w * (1.5f - 0.5f * w * w);
+}
+
 void DrawEgg(const Obj& o) {
-  DrawObjFrame(EggPicture(o), o, o.A == 2 && o.HC2 == 2 ? o.F + 2 : o.F);
+  int frame = o.A == 2 && o.HC2 == 2 ? o.F + 2 : o.F;
+  float angle = EggWobble(o, GameClock());
+  if (angle == 0) {
+    DrawObjFrame(EggPicture(o), o, frame);
+  } else {
+    // Rocks about the middle of its base: the base stays where it rests.
+    plat::SetBlend(plat::ALPHABLEND);
+    plat::SetAlpha(1);
+    plat::SetColor(255, 255, 255);
+    plat::SetScale(ScaleX, ScaleY);
+    plat::SetRotation(angle);
+    const plat::Transform& m = plat::CurrentTransform();
+    float px = 4, py = 8;  // the pivot in the picture
+    float x = Trunc(o.X) + px * ScaleX - (m.ix * px + m.iy * py);
+    float y = Trunc(o.Y) + py * ScaleY - (m.jx * px + m.jy * py);
+    plat::DrawImage(EggPicture(o), x, y, frame);
+    plat::SetRotation(0);
+  }
   if (Flow.DebugMode == 1) DrawEggBoxes(o);
 }
 

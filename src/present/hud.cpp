@@ -24,19 +24,27 @@ void DrawScore(int p) {
     plat::SetColor(255, 255, 255);
     return;
   }
-  int lives = Game.Lives[p] < 9 ? Game.Lives[p] : 9;
   int row = Trunc(193 * ScaleY);
   if (p == 0) {
     bool gold = Settings.GfxSet == 1;
     plat::SetColor(gold ? 240 : 252, gold ? 188 : 252, gold ? 60 : 252);
-    DrawFontText(SixDigits(Game.Scores[0]), Trunc(49 * ScaleX), row);
-    plat::SetColor(gold ? 240 : 252, gold ? 188 : 252, gold ? 60 : 252);
-    DrawFontText(">=" + std::to_string(lives), Trunc(96 * ScaleX), row);
   } else {
     plat::SetColor(0, 232, 216);
-    DrawFontText(SixDigits(Game.Scores[1]), Trunc(137 * ScaleX), row);
-    plat::SetColor(0, 232, 216);
-    DrawFontText("^=" + std::to_string(lives), Trunc(184 * ScaleX), row);
+  }
+  // Each player's score, then a clear gap, then the lives; the scores sit
+  // far enough apart that a seven-digit score and a row of icons still never
+  // touch the other player's.
+  int x = kHudScoreX[p];
+  std::string digits = SixDigits(Game.Scores[p]);
+  DrawFontText(digits, Trunc(x * ScaleX), row);
+  std::string icon = p == 0 ? ">" : "^";
+  int lives = Game.Lives[p] < kHudMostLives ? Game.Lives[p] : kHudMostLives;
+  int lx = x + 8 * static_cast<int>(digits.size()) + kHudLivesGap;
+  if (lives <= kHudLifeIcons) {
+    for (int i = 0; i < lives; ++i)
+      DrawFontText(icon, Trunc((lx + i * kHudIconPitch) * ScaleX), row);
+  } else {
+    DrawFontText(icon + "=" + std::to_string(lives), Trunc(lx * ScaleX), row);
   }
   plat::SetColor(255, 255, 255);
 }

@@ -24,12 +24,15 @@ constexpr double kScaleX = 2.299, kScaleY = 2.0;
 struct Look {
   bool alt = false;  // the alternative set (written under gfx/jpn/)
   uint32_t outline, skin, visor, beak, lance, lanceTip, plume, dust, eye;
-  uint32_t enemyMount, enemyWing;
   // The player's kit, drawn in fixed colours around the recolourable suit:
   // helmet lit and shaded, shield rim and trim, belt and boots, and the
   // wing's feather lines and lit leading edge (over any chosen wing colour).
   uint32_t helmet, helmetShade, trim, leather, featherLine, featherEdge;
+  // Player 2's own kit, so the two riders differ in more than the colours
+  // the players pick: helmet lit and shaded, plume, shield rim and trim.
+  uint32_t helmet2, helmetShade2, plume2, trim2;
   uint32_t rank[3];                      // bounder, hunter, shadow armour
+  uint32_t rankMount[3], rankWing[3];    // and their mounts
   uint32_t spareMount[2], spareWing[2];  // riderless mounts, rank 1 and 2
   uint32_t egg, eggShade, eggSpot;
   uint32_t hatch[2];  // hatchling suits, rank 1 and 2
@@ -119,11 +122,22 @@ inline double Db(double v) {
 }
 // What the ear notices first about an effect, measured on the samples
 // written: its level over its whole length, its loudest sample (dB against
-// full scale) and its offset.
+// full scale, on the file at the game's rate), its offset, the share of its
+// energy above 200 Hz (what a small speaker can play), and its energy in
+// octave bands, the profile two effects are told apart by.
+constexpr int kSfxBands = 9;  // octaves centred on 31.5 Hz ... 8 kHz
 struct SfxFigures {
-  double rmsDb = 0, peakDb = 0, dc = 0;
+  double rmsDb = 0, peakDb = 0, dc = 0, above200 = 0;
+  double bands[kSfxBands] = {};
 };
 SfxFigures MeasureSfx(const Sound& s);
+// How alike two effects sound by their band profiles: the cosine of their
+// octave band energies, 0 (nothing shared) to 1 (the same profile).
+double SfxSimilarity(const SfxFigures& a, const SfxFigures& b);
+// Effects of different roles must stay apart by this much, so each is told
+// from the others by ear; and every effect keeps this share of its energy
+// above 200 Hz.
+constexpr double kMaxSfxSimilarity = 0.85, kMinSfxAbove200 = 0.40;
 // The effect's role in the game (joust, hazard, jingle, blip, motion),
 // which sets how loud it should be (tools/assetgen/SOUND.md).
 std::string SfxRole(const Sound& s);
@@ -150,6 +164,10 @@ bool CopyFile(const std::string& from, const std::string& to);
 // ---- checks.cpp: the art's rules (ART.md), measured on the drawn pictures.
 // WCAG contrast ratio of a colour against black: 1 (black) to 21 (white).
 double ContrastOnBlack(uint32_t c);
+// The relative luminance of an sRGB colour, 0 (black) to 1 (white).
+double RelativeLuminance(uint32_t c);
+// The colour scaled in linear light to at most that luminance, hue kept.
+uint32_t DimTo(uint32_t c, double luminance);
 // What the rules measure of one rider, enemy or creature picture.
 struct ArtFigures {
   std::string file;
@@ -161,6 +179,20 @@ struct ArtFigures {
 // problems are appended to `bad`. `pictures` are one set's, as written.
 std::vector<ArtFigures> CheckFigures(const Look& look, const std::vector<Picture>& pictures,
                                      std::vector<std::string>* bad);
+// What the ranks' rules measure in one set: each rank's main colour against
+// the ledges of each stage set (lava, ice, water, space: the lowest
+// contrast ratio over its stages and the colours that make up its ledges),
+// the silhouettes of the player and the three ranks at play size, pair by
+// pair (percent of the screen pixels either covers that only one does), and
+// the pixels of the players' kit that differ between player 1 and 2.
+struct RankFigures {
+  double ledge[3][4] = {};
+  double silhouette[6] = {};
+  std::string pairs[6];
+  int playerKit = 0;
+};
+RankFigures CheckRanks(const Look& look, const std::vector<Picture>& pictures,
+                       std::vector<std::string>* bad);
 // Both sets must collide alike: every picture the game tests for contact
 // has the same solid shape in both. Problems are appended to `bad`.
 void CheckSameShapes(const std::vector<Picture>& a, const std::vector<Picture>& b,
@@ -168,6 +200,12 @@ void CheckSameShapes(const std::vector<Picture>& a, const std::vector<Picture>& 
 // The rules' thresholds.
 constexpr double kMinToneContrast = 3.0, kMinBodyContrast = 3.0;
 constexpr double kMinPterWingToBody = 1.5;
+// A rank's main colour against the ledges it flies past; the share of the
+// ledges' area whose colours are measured; ranks' silhouettes apart at play
+// size; the players' own kit.
+constexpr double kMinLedgeContrast = 3.0, kLedgeAreaMeasured = 0.9;
+constexpr double kMinSilhouetteDifference = 10;
+constexpr int kMinPlayerKitDifference = 12;
 
 // ---- contact.cpp
 // One picture with every sheet, labelled, for checking the art at a glance.

@@ -70,10 +70,71 @@ const Cycle kCycles[] = {
 };
 constexpr int kMinCycleChange = 4;  // outline pixels that move between frames
 
+// The commonest colour of a frame's top rows, leaving out the outline and the
+// lance every rider shares: what the player reads a rider by.
+uint32_t MainColour(const Look& look, const Canvas& c, int rows) {
+  std::map<uint32_t, int> count;
+  for (int y = 0; y < std::min(rows, c.H()); ++y)
+    for (int x = 0; x < c.W(); ++x) {
+      uint32_t p = c.Get(x, y);
+      if (Solid(p) && p != look.outline && p != look.lance && p != look.lanceTip) ++count[p];
+    }
+  auto main = std::max_element(count.begin(), count.end(),
+                               [](auto& a, auto& b) { return a.second < b.second; });
+  return main == count.end() ? 0 : main->first;
+}
+
+double Contrast(uint32_t a, uint32_t b) {
+  double la = Luminance(a), lb = Luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// A frame's solid shape as the play scale shows it: each screen pixel takes
+// the sprite pixel under its centre, as the game draws it unfiltered.
+std::vector<bool> AtPlaySize(const Canvas& c, int* w, int* h) {
+  *w = int(c.W() * kScaleX + 0.5);
+  *h = int(c.H() * kScaleY + 0.5);
+  std::vector<bool> out(size_t(*w) * *h);
+  for (int y = 0; y < *h; ++y)
+    for (int x = 0; x < *w; ++x)
+      out[size_t(y) * *w + x] = Solid(c.Get(int((x + 0.5) / kScaleX), int((y + 0.5) / kScaleY)));
+  return out;
+}
+
+// How much two frames' silhouettes differ at play size: the screen pixels
+// solid in one and not the other, in percent of those solid in either.
+double SilhouetteDifference(const Canvas& a, const Canvas& b) {
+  int w, h;
+  std::vector<bool> sa = AtPlaySize(a, &w, &h), sb = AtPlaySize(b, &w, &h);
+  int differ = 0, either = 0;
+  for (size_t i = 0; i < sa.size(); ++i) {
+    differ += sa[i] != sb[i];
+    either += sa[i] || sb[i];
+  }
+  return either ? 100.0 * differ / either : 0;
+}
+
 }  // namespace
 
 double ContrastOnBlack(uint32_t c) {
   return RatioOnBlack(Luminance(c));
+}
+
+double RelativeLuminance(uint32_t c) {
+  return Luminance(c);
+}
+
+uint32_t DimTo(uint32_t c, double luminance) {
+  double l = Luminance(c);
+  if (l <= luminance) return c;
+  // Scaled in linear light, so the hue stays.
+  double k = luminance / l;
+  auto channel = [&](int v) {
+    double lin = Linear(v) * k;
+    double s = lin <= 0.0031308 ? lin * 12.92 : 1.055 * std::pow(lin, 1 / 2.4) - 0.055;
+    return int(std::floor(s * 255));
+  };
+  return Argb(AlphaOf(c), channel(RedOf(c)), channel(GreenOf(c)), channel(BlueOf(c)));
 }
 
 std::vector<ArtFigures> CheckFigures(const Look& look, const std::vector<Picture>& pictures,
@@ -178,6 +239,99 @@ std::vector<ArtFigures> CheckFigures(const Look& look, const std::vector<Picture
                      std::to_string(sweep) + " rows, the rule is 12");
   }
   return figures;
+}
+
+RankFigures CheckRanks(const Look& look, const std::vector<Picture>& pictures,
+                       std::vector<std::string>* bad) {
+  RankFigures r;
+  std::string dir = look.alt ? "gfx/jpn/" : "gfx/";
+  const pictures::Picture* ranks[3] = {&pictures::Bounder, &pictures::Hunter, &pictures::Shadow};
+  const char* stages[4] = {"lava", "ice", "water", "space"};
+  const Sheet* world = Find(pictures, pictures::World);
+  for (int k = 0; k < 3; ++k) {
+    const Sheet* rank = Find(pictures, *ranks[k]);
+    if (!rank || !world) return r;
+    // Every main colour the rank shows in any frame (a wing beat can cover
+    // its armour), against the colours of every stage's ledges.
+    std::vector<uint32_t> mains;
+    for (int f = 0; f < rank->frames; ++f) mains.push_back(MainColour(look, rank->Frame(f), 8));
+    std::sort(mains.begin(), mains.end());
+    mains.erase(std::unique(mains.begin(), mains.end()), mains.end());
+    for (int s = 0; s < 4; ++s) r.ledge[k][s] = 21;
+    for (int f = 0; f < world->frames; ++f) {
+      int stage = f < 2 ? 0 : f < 6 ? 1 : f < 10 ? 2 : 3;
+      std::map<uint32_t, int> count;
+      int total = 0;
+      Canvas frame = world->Frame(f);  // held: the loop reads its pixels
+      for (uint32_t p : frame.Pixels())
+        if (Solid(p)) ++count[p], ++total;
+      // How the ledges stand from the rank's colour, by area: the figure is
+      // what all but the least tenth of their area reaches, so the lit
+      // surface line, the pads' glow and a few sparks of light may be as
+      // bright as they like.
+      for (uint32_t m : mains) {
+        std::vector<std::pair<double, int>> ratios;
+        for (auto& [colour, n] : count) ratios.push_back({Contrast(m, colour), n});
+        std::sort(ratios.begin(), ratios.end());
+        int passed = 0;
+        for (auto& [ratio, n] : ratios) {
+          passed += n;
+          if (passed > (1 - kLedgeAreaMeasured) * total) {
+            r.ledge[k][stage] = std::min(r.ledge[k][stage], ratio);
+            break;
+          }
+        }
+      }
+    }
+    for (int s = 0; s < 4; ++s)
+      if (r.ledge[k][s] < kMinLedgeContrast)
+        bad->push_back(dir + ranks[k]->File + ": its main colour stands " +
+                       std::to_string(r.ledge[k][s]) + ":1 from the " + stages[s] +
+                       " ledges, the rule is 3:1");
+  }
+
+  // Silhouettes at play size, pose by pose (standing, beating, gliding, all
+  // facing right); the pair's figure is its closest pose.
+  const Sheet* sheets[4] = {Find(pictures, pictures::Rider[0]), Find(pictures, *ranks[0]),
+                            Find(pictures, *ranks[1]), Find(pictures, *ranks[2])};
+  const int poses[4][3] = {{6, 14, 15}, {5, 12, 13}, {5, 12, 13}, {5, 12, 13}};
+  const char* names[4] = {"player", "bounder", "hunter", "shadow"};
+  int pair = 0;
+  for (int i = 0; i < 4; ++i)
+    for (int j = i + 1; j < 4; ++j, ++pair) {
+      if (!sheets[i] || !sheets[j]) continue;
+      double least = 100;
+      for (int p = 0; p < 3; ++p)
+        least = std::min(least, SilhouetteDifference(sheets[i]->Frame(poses[i][p]),
+                                                     sheets[j]->Frame(poses[j][p])));
+      r.silhouette[pair] = least;
+      r.pairs[pair] = std::string(names[i]) + "/" + names[j];
+      if (least < kMinSilhouetteDifference)
+        bad->push_back(dir + ": the " + r.pairs[pair] + " silhouettes differ by " +
+                       std::to_string(least) + "% at play size, the rule is " +
+                       std::to_string(int(kMinSilhouetteDifference)) + "%");
+    }
+
+  // The two players' riders differ in more than the colours a player picks:
+  // their kit (helmet, plume, trim) is their own.
+  const Sheet* m1 = Find(pictures, pictures::RiderMaster[0]);
+  const Sheet* m2 = Find(pictures, pictures::RiderMaster[1]);
+  if (m1 && m2) {
+    auto keyed = [](uint32_t p) {
+      return p == pictures::Key1 || p == pictures::Key2 || p == pictures::Key3;
+    };
+    Canvas a = m1->Frame(6), b = m2->Frame(6);
+    for (int y = 0; y < a.H(); ++y)
+      for (int x = 0; x < a.W(); ++x) {
+        uint32_t pa = a.Get(x, y), pb = b.Get(x, y);
+        r.playerKit += pa != pb && !keyed(pa) && !keyed(pb);
+      }
+    if (r.playerKit < kMinPlayerKitDifference)
+      bad->push_back(dir + ": the players' riders differ in " + std::to_string(r.playerKit) +
+                     " pixels besides their chosen colours, the rule is " +
+                     std::to_string(kMinPlayerKitDifference));
+  }
+  return r;
 }
 
 void CheckSameShapes(const std::vector<Picture>& a, const std::vector<Picture>& b,

@@ -6,36 +6,40 @@
 namespace gen {
 
 Sheet EggSheet(const Look& look) {
-  // The egg's lowest row is row 7: that is where it rests on a ledge.
+  // The egg's lowest row is row 7: that is where it rests on a ledge. The
+  // solid shape is the one the game has always collided with; the look is
+  // in the colours: the upper sides fall into shadow and the soft rim at the
+  // top, so the light part is taller than wide and rounded at both ends,
+  // lit from the upper left with a glint, shaded low and speckled.
   static const Grid egg[4] = {
       {
           "........",  //
-          "...KK...",  //
-          "..KEEK..",  //
-          ".KEWEHK.",  //
-          ".KEEEHK.",  //
-          ".KSEEHK.",  //
-          ".KEESHK.",  //
+          "...OO...",  //
+          "..OLEO..",  //
+          ".KLEESK.",  //
+          ".OEESEO.",  //
+          ".OSEEHO.",  //
+          ".KHEHHK.",  //
           "..KKKK..",  //
       },
       {
           "........",  //
-          "...KK...",  //
-          "..KEEK..",  //
-          ".KEWKHK.",  //
-          ".KEKEHK.",  //
-          ".KSEKHK.",  //
-          ".KEESHK.",  //
+          "...OO...",  //
+          "..OLEO..",  //
+          ".KLEKSK.",  //
+          ".OEKEEO.",  //
+          ".OSEKHO.",  //
+          ".KHEHHK.",  //
           "..KKKK..",  //
       },
       {
           "........",  //
-          "...KK...",  //
-          "..KEKK..",  //
-          ".KKWKHK.",  //
-          ".KEKEKK.",  //
-          ".KKEKHK.",  //
-          ".KEKSHK.",  //
+          "...OO...",  //
+          "..OKEO..",  //
+          ".KLKKSK.",  //
+          ".OKEEKO.",  //
+          ".OSKKHO.",  //
+          ".KHEHHK.",  //
           "..KKKK..",  //
       },
       {
@@ -43,14 +47,16 @@ Sheet EggSheet(const Look& look) {
           "...KKK..",  //
           "..KCCCK.",  //
           ".KKCVVK.",  //
-          ".KEKCKHK",  //
-          ".KEKKKHK",  //
-          ".KEESHK.",  //
+          ".LEKCKHK",  //
+          ".HEKKKHK",  //
+          ".KHESHK.",  //
           "..KKKK..",  //
       },
   };
-  Pal pal{{'K', look.outline}, {'E', look.egg},      {'H', look.eggShade}, {'S', look.eggSpot},
-          {'W', 0xffffffff},   {'C', look.hatch[0]}, {'V', look.visor}};
+  Pal pal{{'K', look.outline},  {'O', Mix(look.eggShade, look.outline, 0.45f)},
+          {'E', look.egg},      {'H', look.eggShade},
+          {'S', look.eggSpot},  {'L', Mix(look.egg, Rgb(255, 255, 255), 0.7f)},
+          {'C', look.hatch[0]}, {'V', look.visor}};
   std::vector<Canvas> f;
   for (auto& g : egg) {
     Canvas c(8, 8);

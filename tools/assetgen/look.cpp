@@ -15,26 +15,34 @@ Look MakeLook(bool alt) {
     l.plume = Rgb(252, 252, 252);
     l.dust = Rgb(188, 188, 188);
     l.eye = Rgb(255, 255, 255);
-    l.enemyMount = Rgb(112, 128, 56);
-    l.enemyWing = Rgb(72, 88, 40);
     l.helmet = Rgb(220, 226, 240);
     l.helmetShade = Rgb(128, 136, 168);
     l.trim = Rgb(244, 248, 255);
     l.leather = Rgb(120, 72, 40);
     l.featherLine = Rgb(40, 44, 88);
     l.featherEdge = Rgb(236, 248, 255);
-    l.rank[0] = Rgb(232, 48, 48);
-    l.rank[1] = Rgb(200, 208, 224);
-    l.rank[2] = Rgb(64, 96, 240);
-    l.spareMount[0] = Rgb(112, 128, 56);
-    l.spareWing[0] = Rgb(72, 88, 40);
-    l.spareMount[1] = Rgb(120, 96, 168);
-    l.spareWing[1] = Rgb(80, 60, 128);
-    l.egg = Rgb(236, 236, 236);
-    l.eggShade = Rgb(168, 176, 196);
-    l.eggSpot = Rgb(72, 160, 96);
-    l.hatch[0] = Rgb(200, 208, 224);
-    l.hatch[1] = Rgb(64, 96, 240);
+    // Pale and bright, each its own hue, so every rank stands out from the
+    // dark ledges as it does from the sky: lime, rose, ghostly lavender.
+    // Player 2 rides in gilt with a crimson plume beside player 1's silver.
+    l.helmet2 = Rgb(248, 200, 72);
+    l.helmetShade2 = Rgb(168, 112, 32);
+    l.plume2 = Rgb(240, 56, 72);
+    l.trim2 = Rgb(255, 232, 150);
+    l.rank[0] = Rgb(150, 235, 70);
+    l.rank[1] = Rgb(255, 150, 160);
+    l.rank[2] = Rgb(196, 170, 255);
+    l.rankMount[0] = Rgb(112, 128, 56);
+    l.rankWing[0] = Rgb(72, 88, 40);
+    l.rankMount[1] = Rgb(150, 104, 84);
+    l.rankWing[1] = Rgb(104, 64, 56);
+    l.rankMount[2] = Rgb(112, 96, 168);
+    l.rankWing[2] = Rgb(76, 60, 128);
+    // A pale mint egg with moss-green speckles: a prize, not a stone.
+    l.egg = Rgb(214, 244, 222);
+    l.eggShade = Rgb(120, 176, 150);
+    l.eggSpot = Rgb(40, 120, 76);
+    l.hatch[0] = Rgb(255, 150, 160);
+    l.hatch[1] = Rgb(196, 170, 255);
     l.pterBody = Rgb(124, 84, 200);
     l.pterWing = Rgb(188, 148, 240);
     l.pterBelly = Rgb(216, 168, 240);
@@ -68,8 +76,6 @@ Look MakeLook(bool alt) {
     l.plume = Rgb(232, 64, 96);
     l.dust = Rgb(176, 156, 128);
     l.eye = Rgb(255, 244, 208);
-    l.enemyMount = Rgb(148, 100, 60);
-    l.enemyWing = Rgb(104, 64, 40);
     // Lacquered plates and gilt trim: the other set's champion is another
     // knight at a glance, not the same one in new paint.
     l.helmet = Rgb(200, 64, 48);
@@ -78,18 +84,26 @@ Look MakeLook(bool alt) {
     l.leather = Rgb(64, 40, 72);
     l.featherLine = Rgb(88, 32, 24);
     l.featherEdge = Rgb(255, 236, 176);
-    l.rank[0] = Rgb(88, 184, 64);
-    l.rank[1] = Rgb(236, 140, 200);
-    l.rank[2] = Rgb(132, 104, 168);  // smoky violet: dark in mood, 3:1 on black
-    l.spareMount[0] = Rgb(148, 100, 60);
-    l.spareWing[0] = Rgb(104, 64, 40);
-    l.spareMount[1] = Rgb(80, 120, 112);
-    l.spareWing[1] = Rgb(48, 84, 80);
+    // Player 2 in blue-black lacquer with silver trim and a white plume
+    // beside player 1's red and gilt.
+    l.helmet2 = Rgb(56, 112, 184);
+    l.helmetShade2 = Rgb(32, 56, 112);
+    l.plume2 = Rgb(244, 240, 228);
+    l.trim2 = Rgb(216, 220, 232);
+    l.rank[0] = Rgb(120, 220, 110);
+    l.rank[1] = Rgb(255, 165, 215);
+    l.rank[2] = Rgb(200, 180, 245);  // smoky violet: dark in mood, never in light
+    l.rankMount[0] = Rgb(148, 100, 60);
+    l.rankWing[0] = Rgb(104, 64, 40);
+    l.rankMount[1] = Rgb(80, 120, 112);
+    l.rankWing[1] = Rgb(48, 84, 80);
+    l.rankMount[2] = Rgb(120, 84, 136);
+    l.rankWing[2] = Rgb(84, 56, 100);
     l.egg = Rgb(244, 224, 176);
     l.eggShade = Rgb(188, 148, 96);
     l.eggSpot = Rgb(168, 72, 48);
-    l.hatch[0] = Rgb(236, 140, 200);
-    l.hatch[1] = Rgb(132, 104, 168);
+    l.hatch[0] = Rgb(255, 165, 215);
+    l.hatch[1] = Rgb(200, 180, 245);
     l.pterBody = Rgb(56, 132, 88);
     l.pterWing = Rgb(132, 200, 120);
     l.pterBelly = Rgb(196, 224, 140);
@@ -113,6 +127,11 @@ Look MakeLook(bool alt) {
     l.titleLetters = Rgb(200, 240, 255);
     l.titleLettersDark = Rgb(40, 120, 200);
     l.titleEdge = Rgb(255, 255, 255);
+  }
+  // The mount that comes for a hatchling is its rank's.
+  for (int i = 0; i < 2; ++i) {
+    l.spareMount[i] = l.rankMount[i + 1];
+    l.spareWing[i] = l.rankWing[i + 1];
   }
   return l;
 }

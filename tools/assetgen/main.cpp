@@ -175,9 +175,20 @@ int main(int argc, char** argv) {
       std::printf("\n");
     }
   }
+  for (bool alt : {false, true}) {
+    gen::RankFigures r = gen::CheckRanks(gen::MakeLook(alt), sets[alt], &artProblems);
+    const char* set = alt ? "gfx/jpn" : "gfx";
+    const char* ranks[3] = {"bounder", "hunter", "shadow"};
+    for (int k = 0; k < 3; ++k)
+      std::printf(
+          "assetgen: %s: %-7s main colour against the ledges: lava %.1f:1, ice %.1f:1, "
+          "water %.1f:1, space %.1f:1\n",
+          set, ranks[k], r.ledge[k][0], r.ledge[k][1], r.ledge[k][2], r.ledge[k][3]);
+    std::printf("assetgen: %s: silhouettes apart at play size:", set);
+    for (int i = 0; i < 6; ++i) std::printf(" %s %.0f%%", r.pairs[i].c_str(), r.silhouette[i]);
+    std::printf("; players' own kit %d pixels\n", r.playerKit);
+  }
   gen::CheckSameShapes(sets[0], sets[1], &artProblems);
-  for (auto& s : artProblems) std::fprintf(stderr, "assetgen: %s\n", s.c_str());
-  if (!artProblems.empty()) return Fail("the pictures break the art's rules (ART.md)");
   for (bool alt : {false, true}) {
     std::string folder = out + (alt ? "/gfx/jpn/" : "/gfx/");
     for (const Picture& p : sets[alt]) {
@@ -215,6 +226,9 @@ int main(int argc, char** argv) {
       if (copies > 1) return Fail(where + " is drawn " + std::to_string(copies) + " times");
     }
   }
+  // Named after the pictures are written, so a broken one can be looked at.
+  for (auto& s : artProblems) std::fprintf(stderr, "assetgen: %s\n", s.c_str());
+  if (!artProblems.empty()) return Fail("the pictures break the art's rules (ART.md)");
   if (!gen::MakeDirs(out + "/icons")) return Fail("cannot create " + out + "/icons");
   for (int size : gen::kIconSizes) {
     std::string file = out + "/icons/vexlan-" + std::to_string(size) + ".png";
@@ -226,11 +240,21 @@ int main(int argc, char** argv) {
   // Every effect's figures are shown; every broken rule is named before the
   // run fails, so one build shows all that needs fixing.
   int faults = 0;
-  for (const gen::Sound& s : gen::MakeSounds()) {
+  std::vector<gen::Sound> sounds = gen::MakeSounds();
+  std::vector<gen::SfxFigures> figures;
+  for (const gen::Sound& s : sounds) {
     if (!gen::WriteWav(s, out + "/sfx/" + s.name + ".wav")) return Fail("cannot write " + s.name);
     gen::SfxFigures f = gen::MeasureSfx(s);
-    std::printf("assetgen: sfx %-8s %-7s %6.1f dB RMS, peak %5.1f dB, offset %+.4f\n",
-                s.name.c_str(), gen::SfxRole(s).c_str(), f.rmsDb, f.peakDb, f.dc);
+    figures.push_back(f);
+    std::printf(
+        "assetgen: sfx %-8s %-7s %6.1f dB RMS, peak %5.1f dB, offset %+.4f, %3.0f%% above 200 Hz\n",
+        s.name.c_str(), gen::SfxRole(s).c_str(), f.rmsDb, f.peakDb, f.dc, 100 * f.above200);
+    // Its octave profile, 31.5 Hz to 8 kHz, in percent of its energy.
+    double total = 0;
+    for (double b : f.bands) total += b;
+    std::printf("assetgen:     %-8s octaves", s.name.c_str());
+    for (double b : f.bands) std::printf(" %3.0f", total > 0 ? 100 * b / total : 0);
+    std::printf("\n");
     std::string fault = gen::SfxFault(s, f);
     if (!fault.empty()) {
       std::fflush(stdout);  // each fault right under its effect's figures
@@ -238,8 +262,56 @@ int main(int argc, char** argv) {
       ++faults;
     }
   }
+  // The clash of lances and what it decides stays the loudest thing heard.
+  double quietestJoust = 0, loudestOther = -200;
+  for (size_t i = 0; i < sounds.size(); ++i) {
+    if (gen::SfxRole(sounds[i]) == "joust")
+      quietestJoust = std::min(quietestJoust, figures[i].rmsDb);
+    else
+      loudestOther = std::max(loudestOther, figures[i].rmsDb);
+  }
+  if (quietestJoust <= loudestOther) {
+    std::fprintf(stderr,
+                 "assetgen: a joust effect at %.1f dB RMS is not louder than all others "
+                 "(%.1f dB)\n",
+                 quietestJoust, loudestOther);
+    ++faults;
+  }
+  // How alike the effects sound by their band profiles, every pair; two of
+  // different roles must be told apart.
+  std::printf("assetgen: sfx band-profile similarity (x100; * marks different roles over %.0f)\n",
+              100 * gen::kMaxSfxSimilarity);
+  std::printf("assetgen: %8s", "");
+  for (const gen::Sound& s : sounds) std::printf(" %4.4s", s.name.c_str());
+  std::printf("\n");
+  std::vector<std::string> alike;
+  for (size_t i = 0; i < sounds.size(); ++i) {
+    std::printf("assetgen: %-8s", sounds[i].name.c_str());
+    for (size_t j = 0; j < sounds.size(); ++j) {
+      if (j == i) {
+        std::printf("    -");
+        continue;
+      }
+      double sim = gen::SfxSimilarity(figures[i], figures[j]);
+      bool apart = gen::SfxRole(sounds[i]) != gen::SfxRole(sounds[j]);
+      bool bad = apart && sim > gen::kMaxSfxSimilarity;
+      std::printf(" %3.0f%s", 100 * sim, bad ? "*" : " ");
+      if (bad && j > i) {
+        char line[160];
+        std::snprintf(line, sizeof line, "%s (%s) and %s (%s) are %.2f alike, the rule is %.2f",
+                      sounds[i].name.c_str(), gen::SfxRole(sounds[i]).c_str(),
+                      sounds[j].name.c_str(), gen::SfxRole(sounds[j]).c_str(), sim,
+                      gen::kMaxSfxSimilarity);
+        alike.push_back(line);
+      }
+    }
+    std::printf("\n");
+  }
+  std::fflush(stdout);
+  for (const std::string& a : alike) std::fprintf(stderr, "assetgen: %s\n", a.c_str());
+  faults += int(alike.size());
   if (faults) return Fail("the sound effects break the rules in tools/assetgen/SOUND.md");
-  double sounds = Seconds(start) - drawing;
+  double soundSecs = Seconds(start) - drawing;
 
   double music = 0;
   for (int n = 1; n <= 4; ++n) {
@@ -253,7 +325,7 @@ int main(int argc, char** argv) {
     if (f.worstDc > gen::kMaxSongDc) return Fail(file + " carries an offset");
     if (f.seamDb < gen::kLowestSeamDb) return Fail(file + " dips before its loop");
   }
-  double songs = Seconds(start) - drawing - sounds;
+  double songs = Seconds(start) - drawing - soundSecs;
 
   std::string error;
   if (!gen::WriteDataFiles(out, &error)) return Fail(error);
@@ -264,6 +336,6 @@ int main(int argc, char** argv) {
     return Fail("cannot write " + contact);
   std::printf(
       "assetgen: pictures %.2f s, sounds %.2f s, songs %.2f s (%.0f s of music), total %.2f s\n",
-      drawing, sounds, songs, music, Seconds(start));
+      drawing, soundSecs, songs, music, Seconds(start));
   return 0;
 }

@@ -185,44 +185,102 @@ const Grid kPlayerRiderAlt = {
     ".....KhhK.......",  //
     ".....KKKK.......",  //
 };
-// Enemy riders: no plume or shield, and a helmet of their rank's own shape
-// (rows 0..2): the bounder's spike, the hunter's swept crest, the shadow's
-// horns, so a rank reads by its outline as well as its colour.
-const Grid kEnemyHelmet[3] = {
+// Enemy riders: no plume or shield, and each rank its own build, so a rank
+// reads by its outline at play size before its colour: the bounder light
+// and upright under a spike, a buckler on its arm and a short lance; the
+// hunter leaning into a
+// long lance with a pennant, a crest swept far back; the shadow horned, with
+// a spiked pauldron and a barbed lance.
+const Grid kEnemyRider[3] = {
     {
         "......K.........",  //
         ".....KCK........",  //
         "....KCCVK.......",  //
+        "....KCCSSK......",  //
+        ".....KcCK.......",  //
+        "....KcCCCK......",  //
+        "..KKccCCCK......",  //
+        ".KCCKcCCSLLLLLT.",  //
+        "KCccCKCCK.......",  //
+        "KCccCKCCK.......",  //
+        ".KCCKcCCK.......",  //
+        "..KK.KcCK.......",  //
+        ".....KcCCK......",  //
+        ".....KcCK.......",  //
+        ".....KccK.......",  //
+        ".....KKKK.......",  //
     },
     {
-        "..KKK...........",  //
-        "...KCCKK........",  //
-        "....KCCVK.......",  //
+        "KKKK............",  //
+        "KCCCKK..........",  //
+        ".KKCCCKK........",  //
+        "...KKCCVK.......",  //
+        "....KCCSSK......",  //
+        "....KcCCK.......",  //
+        "...KccCCCK......",  //
+        "...KcCCSLLLLLLLT",  //
+        "...KcCCCKKCCCK..",  //
+        "....KcCCKKCCK...",  //
+        "....KcCCKKCK....",  //
+        "....KccCCK......",  //
+        ".....KcCCK......",  //
+        ".....KcCK.......",  //
+        ".....KccK.......",  //
+        ".....KKKK.......",  //
     },
     {
-        "....K...K.......",  //
-        "....KKKKK.......",  //
+        "..K.....K.......",  //
+        "..KK...KK.......",  //
+        "...KKKKKK.......",  //
         "....KCCVK.......",  //
+        "....KCCSSK......",  //
+        ".KK.KcCK........",  //
+        "KCCKKcCCCK......",  //
+        "KcCCccCCSLLLLLLT",  //
+        ".KKKcCCCK.....TK",  //
+        "...KcCCCK.......",  //
+        "....KcCCK.......",  //
+        "....KccCCK......",  //
+        ".....KcCCK......",  //
+        ".....KcCK.......",  //
+        ".....KccK.......",  //
+        ".....KKKK.......",  //
     },
 };
-const Grid kEnemyBody = {
-    "....KCCSSK......",  //
-    ".....KcCK.......",  //
-    "....KcCCCK......",  //
-    "...KccCCCK......",  //
-    "...KcCCSLLLLLLLT",  //
-    "...KcCCCK.......",  //
-    "....KcCCK.......",  //
-    "....KcCCK.......",  //
-    "....KccCCK......",  //
-    ".....KcCCK......",  //
-    ".....KcCK.......",  //
-    ".....KccK.......",  //
-    ".....KKKK.......",  //
+
+// Each rank's mount carries itself its own way (sprite rows 8..13, over the
+// common body): the bounder's head high on a long neck, beak open; the
+// hunter's thrust forward and low at the charge; the shadow's hunched under
+// a spiked crest with a hooked beak.
+const Grid kRankMountNeck[3] = {
+    {
+        "..........KKK...",  //
+        ".........KAAWKK.",  //
+        ".........KAAAYYY",  //
+        "..........KAAKYY",  //
+        "..........KAAK..",  //
+        ".KK.KKKKKKKAAK..",  //
+    },
+    {
+        "................",  //
+        "................",  //
+        "..........KKKK..",  //
+        ".........KAAAWKK",  //
+        "........KAAAAYYY",  //
+        ".KK.KKKKKAAAK...",  //
+    },
+    {
+        "........K.K.K...",  //
+        ".........KAAAK..",  //
+        "........KAAWAKK.",  //
+        "........KAAAAYYK",  //
+        ".........KAAKYK.",  //
+        ".KK.KKKKKKAAK...",  //
+    },
 };
-Grid EnemyRider(int rank) {
-  Grid g = kEnemyHelmet[rank];
-  g.insert(g.end(), kEnemyBody.begin(), kEnemyBody.end());
+Grid RankMountBody(int rank) {
+  Grid g = kRankMountNeck[rank];
+  g.insert(g.end(), kMountBody.begin() + 6, kMountBody.end());
   return g;
 }
 
@@ -254,9 +312,10 @@ Pal RiderPal(const Look& look, const Colours& c, bool keyed) {
 }
 
 // One 16 x 24 frame facing right. `rider` may be null for a lone mount.
-Canvas Compose(const Pose& pose, const Pal& pal, const Grid* rider, bool shortWing) {
+Canvas Compose(const Pose& pose, const Pal& pal, const Grid* rider, bool shortWing,
+               const Grid& body = kMountBody) {
   Canvas c(16, 24);
-  c.Draw(0, kMountBodyRow, kMountBody, pal);
+  c.Draw(0, kMountBodyRow, body, pal);
   c.Draw(0, 19, LegsGrid(pose.legs), pal);
   // A skidding rider leans back against the slide.
   if (rider) c.Draw(pose.legs == Legs::Skid ? -1 : 0, 0, *rider, pal);
@@ -299,7 +358,14 @@ Sheet RiderMaster(const Look& look, int player) {
   // player 2's master swaps them, matching the swapped colour slots.
   Colours col = player == 1 ? Colours{pictures::Key1, pictures::Key2, pictures::Key3}
                             : Colours{pictures::Key1, pictures::Key3, pictures::Key2};
-  Pal pal = RiderPal(look, col, true);
+  Look kit = look;
+  if (player == 2) {
+    kit.helmet = look.helmet2;
+    kit.helmetShade = look.helmetShade2;
+    kit.plume = look.plume2;
+    kit.trim = look.trim2;
+  }
+  Pal pal = RiderPal(kit, col, true);
   const Grid* rider = look.alt ? &kPlayerRiderAlt : &kPlayerRider;
   auto frame = [&](const Pose& p) { return Compose(p, pal, rider, false); };
   Canvas right[6] = {frame(kStand),   frame(kWalk[0]), frame(kWalk[1]),
@@ -340,9 +406,10 @@ Canvas RecolourRider(const Canvas& master, int player, uint32_t c1, uint32_t c2,
 }
 
 Sheet EnemySheet(const Look& look, int rank) {
-  Pal pal = RiderPal(look, {look.enemyMount, look.enemyWing, look.rank[rank]}, false);
-  Grid rider = EnemyRider(rank);
-  auto frame = [&](const Pose& p) { return Compose(p, pal, &rider, false); };
+  Pal pal = RiderPal(look, {look.rankMount[rank], look.rankWing[rank], look.rank[rank]}, false);
+  const Grid& rider = kEnemyRider[rank];
+  Grid mount = RankMountBody(rank);
+  auto frame = [&](const Pose& p) { return Compose(p, pal, &rider, false, mount); };
   Canvas right[5] = {frame(kStand), frame(kWalk[0]), frame(kWalk[1]), frame(kWalk[2]),
                      frame(kWalk[3])};
   std::vector<Canvas> f;
@@ -375,42 +442,45 @@ Sheet MountSheet(const Look& look, int rank) {
 }
 
 Sheet HatchedSheet(const Look& look) {
-  // A little rider fresh out of its egg, waving for its mount.
+  // A little rider fresh out of its egg, waving for its mount: a stout body
+  // in its rank's armour under a round helmet, boots planted apart, one arm
+  // waving, then both. Big head and short limbs read as young at play size.
   static const Grid armsDown = {
-      "..KKK...",  //
-      ".KCCCK..",  //
-      ".KCVVK..",  //
-      ".KCSSK..",  //
-      "..KCK...",  //
-      ".KCCCK..",  //
-      "KSCCCSK.",  //
-      "KSKCCKSK",  //
-      "K.KCCK..",  //
-      "..KCCK..",  //
-      "..KCKCK.",  //
-      "..KCKCK.",  //
-      ".KKCKKCK",  //
-      ".KKK.KKK",  //
+      "..KKKK..",  //
+      ".KCCCCK.",  //
+      ".KCCVVK.",  //
+      ".KcCSSK.",  //
+      "..KKKK..",  //
+      ".KCCCCK.",  //
+      "KSKCCcKK",  //
+      "KSKCCcKS",  //
+      ".KKCCcKK",  //
+      "..KcCcK.",  //
+      ".KCcKCCK",  //
+      ".KCK.KCK",  //
+      "KOOK.KOK",  //
+      "KKKK.KKK",  //
   };
   static const Grid armsUp = {
-      "..KKK...",  //
-      ".KCCCK.K",  //
-      ".KCVVKKS",  //
-      "KKCSSKSK",  //
-      "KSKCKSK.",  //
-      ".KSCCK..",  //
-      "..KCCK..",  //
-      "..KCCK..",  //
-      "..KCCK..",  //
-      "..KCCK..",  //
-      "..KCKCK.",  //
-      "..KCKCK.",  //
-      ".KKCKKCK",  //
-      ".KKK.KKK",  //
+      "..KKKK.K",  //
+      ".KCCCCKS",  //
+      ".KCCVVKS",  //
+      ".KcCSSKK",  //
+      "KKKKKKCK",  //
+      "KSKCCCCK",  //
+      "KSKCCcK.",  //
+      ".KKCCcK.",  //
+      "..KCCcK.",  //
+      "..KcCcK.",  //
+      ".KCcKCCK",  //
+      ".KCK.KCK",  //
+      "KOOK.KOK",  //
+      "KKKK.KKK",  //
   };
   std::vector<Canvas> f;
   for (int rank = 0; rank < 2; ++rank) {
-    Pal pal{{'K', look.outline}, {'C', look.hatch[rank]}, {'S', look.skin}, {'V', look.visor}};
+    Pal pal{{'K', look.outline}, {'C', look.hatch[rank]}, {'c', Shade(look.hatch[rank], 0.72f)},
+            {'S', look.skin},    {'V', look.visor},       {'O', look.leather}};
     for (const Grid* g : {&armsDown, &armsUp}) {
       Canvas c(8, 14);
       c.Draw(0, 0, *g, pal);

@@ -303,40 +303,42 @@ Canvas PalettePicture() {
   return c;
 }
 
+namespace {
+
+// What the tube lays over one pixel of the 588 x 448 play area: every other
+// row dark between the scan lines, every third column dark where the
+// aperture mask's wires stand, a faint blue-grey glow of lit glass strongest
+// in the middle, and the edges and corners falling away like a curved tube.
+// The game lays it on at a quarter of its strength for each CRT level, so
+// the higher levels show the mask, glow and vignette plainly.
+uint32_t CrtPixel(int x, int y) {
+  constexpr float kW = 588, kH = 448;
+  float dx = (x + 0.5f - kW / 2) / (kW / 2), dy = (y + 0.5f - kH / 2) / (kH / 2);
+  float r2 = dx * dx + dy * dy;
+  float scan = y % 2 ? 0.43f : 0;
+  float mask = x % 3 == 2 ? 0.22f : 0;
+  float edge = dx * dx * dx * dx + dy * dy * dy * dy;
+  float vignette = std::min(0.6f, 0.12f * r2 + std::max(0.0f, edge - 0.45f) * 0.9f);
+  float glow = std::max(0.0f, 0.16f * (1 - r2));
+  // The glow laid first, then the dark of lines, wires and edges over it.
+  float dark = 1 - (1 - scan) * (1 - mask) * (1 - vignette);
+  float alpha = 1 - (1 - dark) * (1 - glow);
+  if (alpha <= 0) return 0;
+  float lit = (1 - dark) * glow / alpha;  // the glow's share of the colour
+  auto channel = [&](float c) { return int(std::lround(c * lit)); };
+  return Argb(int(std::lround(alpha * 255)), channel(72), channel(84), channel(110));
+}
+
+}  // namespace
+
 Canvas CrtPicture() {
-  // Drawn at 1598 x 1200 and shown at 0.368 x 0.3735 over the 588 x 448
-  // play area: each screen row samples one band of the drawing, so the bands
-  // are cut where the screen rows fall, darkening every other row.
-  constexpr int kW = 1598, kH = 1200;
+  // Made at the size it is shown, over the 588 x 448 play area, and never
+  // filtered: each pixel is the tube's look over one pixel of the screen.
+  constexpr int kW = 588, kH = 448;
   Canvas c(kW, kH);
-  for (int y = 0; y < kH; ++y) {
-    int screenRow = int(y * 0.3735);
-    if (screenRow % 2 == 0) continue;
-    c.Rect(0, y, kW, 1, Argb(110, 0, 0, 8));
-  }
-  // A faint darkening of the far corners, like a curved tube.
-  for (int y = 0; y < kH; y += 1)
-    for (int x = 0; x < kW; x += 1) {
-      float dx = (x - kW / 2.0f) / (kW / 2.0f), dy = (y - kH / 2.0f) / (kH / 2.0f);
-      float v = dx * dx * dx * dx + dy * dy * dy * dy;
-      if (v < 0.55f) continue;
-      int a = std::min(150, int((v - 0.55f) * 160));
-      uint32_t p = c.Get(x, y);
-      c.Set(x, y, Argb(std::max(AlphaOf(p), a), 0, 0, 8));
-    }
-  // Written at the size it is shown, each pixel the one the game's nearest
-  // sampling picked at that scale: a seventh of the pixels to load and hold.
-  // (The drawing's corners were cut to whole pixels: 588 x 448.)
-  constexpr int kShownW = 588, kShownH = 448;
-  Canvas shown(kShownW, kShownH);
-  for (int y = 0; y < kShownH; ++y) {
-    int row = std::min(kH - 1, int(std::floor((y + 0.5) / kShownH * kH)));
-    for (int x = 0; x < kShownW; ++x) {
-      int column = std::min(kW - 1, int(std::floor((x + 0.5) / kShownW * kW)));
-      shown.Set(x, y, c.Get(column, row));
-    }
-  }
-  return shown;
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) c.Set(x, y, CrtPixel(x, y));
+  return c;
 }
 
 }  // namespace gen

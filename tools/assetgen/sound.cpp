@@ -4,6 +4,7 @@
 // the rules are in SOUND.md.
 #include <algorithm>
 #include <cmath>
+#include <complex>
 #include <cstdio>
 
 #include "assetgen.h"
@@ -29,7 +30,10 @@ constexpr RoleLevel kRoleLevel[] = {
 // Effects of one role sit this close to its level; headroom below full scale
 // (an effect can be trimmed within its window, never past it); the largest
 // offset allowed.
-constexpr double kRoleSpreadDb = 1.5, kCeilingDb = -1.0, kMaxSfxDc = 0.002;
+constexpr double kRoleSpreadDb = 1.5, kCeilingDb = -3.0, kMaxSfxDc = 0.002;
+// Finish aims this far under the ceiling, so rounding to 16 bits never
+// lifts a peak over it.
+constexpr double kCeilingMarginDb = 0.1;
 
 // Every effect's role and its length in samples. A channel plays for as long
 // as its sound lasts and the game's timing and recorded replays were made
@@ -75,6 +79,44 @@ double Osc(Wave w, double phase) {
   }
 }
 
+// The value a windowed sinc puts halfway between samples i and i + 1: the
+// files are written at twice the rate, and those in-between samples can
+// overshoot the made ones, so the ceiling is kept on both.
+template <typename T>
+double Midway(const std::vector<T>& samples, long i) {
+  // Half-band taps at the half-sample points, Blackman-windowed.
+  constexpr int kTaps = 16;
+  static const std::vector<double> taps = [] {
+    std::vector<double> t(kTaps);
+    double sum = 0;
+    for (int k = 0; k < kTaps; ++k) {
+      double x = k + 0.5;
+      double w = 0.42 + 0.5 * std::cos(kPi * x / (kTaps + 0.5)) +
+                 0.08 * std::cos(2 * kPi * x / (kTaps + 0.5));
+      t[size_t(k)] = std::sin(kPi * x) / (kPi * x) * w;
+      sum += 2 * t[size_t(k)];
+    }
+    for (double& v : t) v /= sum;
+    return t;
+  }();
+  const long n = static_cast<long>(samples.size());
+  auto at = [&](long j) { return j >= 0 && j < n ? double(samples[size_t(j)]) : 0.0; };
+  double mid = 0;
+  for (int k = 0; k < kTaps; ++k) mid += taps[size_t(k)] * (at(i - k) + at(i + 1 + k));
+  return mid;
+}
+
+// The samples at twice the rate: the originals, and between each pair the
+// value a windowed sinc puts there.
+std::vector<int16_t> Doubled(const std::vector<int16_t>& samples) {
+  std::vector<int16_t> out(2 * samples.size());
+  for (size_t i = 0; i < samples.size(); ++i) {
+    out[2 * i] = samples[i];
+    out[2 * i + 1] = int16_t(std::clamp(std::lround(Midway(samples, long(i))), -32768L, 32767L));
+  }
+  return out;
+}
+
 // A mono effect being built, with a few painting tools.
 struct Fx {
   std::vector<double> s;
@@ -108,6 +150,25 @@ struct Fx {
       y += k * (rng.Span(-1, 1) - y);
       double env = std::min(1.0, i / (0.002 * kSfxRate)) * std::pow(1 - t, curve);
       s[a + i] += amp * env * y * 2.5;
+    }
+  }
+  // Noise through a resonant band-pass whose centre glides from f0 to f1
+  // Hz: grit, hiss or rumble put in one part of the spectrum, so effects
+  // that play together each keep a band of their own. `width` is the band's
+  // width against its centre (lower is narrower and more pitched).
+  void Band(double start, double dur, double amp, double f0, double f1, double width = 0.7,
+            double curve = 1.5) {
+    size_t a = size_t(start * kSfxRate), n = size_t(dur * kSfxRate);
+    double ic1 = 0, ic2 = 0;
+    for (size_t i = 0; i < n && a + i < s.size(); ++i) {
+      double t = double(i) / n;
+      double g = std::tan(kPi * std::min(0.45 * kSfxRate, f0 * std::pow(f1 / f0, t)) / kSfxRate);
+      double a1 = 1 / (1 + g * (g + width)), a2 = g * a1, a3 = g * a2;
+      double v3 = rng.Span(-1, 1) - ic2, v1 = a1 * ic1 + a2 * v3, v2 = ic2 + a2 * ic1 + a3 * v3;
+      ic1 = 2 * v1 - ic1;
+      ic2 = 2 * v2 - ic2;
+      double env = std::min(1.0, i / (0.002 * kSfxRate)) * std::pow(1 - t, curve);
+      s[a + i] += amp * env * v1 * width * 2.5;
     }
   }
   // Inharmonic partials ringing down: metal. A lower `curve` rings longer.
@@ -148,11 +209,12 @@ struct Fx {
     for (size_t i = 0; i < s.size(); ++i) {
       s[i] -= sum / bump * w[i];
       power += s[i] * s[i];
-      peak = std::max(peak, std::fabs(s[i]));
     }
+    for (size_t i = 0; i < s.size(); ++i)
+      peak = std::max({peak, std::fabs(s[i]), std::fabs(Midway(s, long(i)))});
     double rms = std::sqrt(power / double(std::max<size_t>(1, s.size())));
     double gain = std::min(std::pow(10, want / 20) / std::max(rms, 1e-9),
-                           std::pow(10, kCeilingDb / 20) / peak);
+                           std::pow(10, (kCeilingDb - kCeilingMarginDb) / 20) / peak);
     Sound out{name, {}};
     out.samples.reserve(s.size());
     for (double v : s)
@@ -168,170 +230,215 @@ double Note(int midi) {
 }  // namespace
 
 std::vector<Sound> MakeSounds() {
+  // Each role keeps to its own part of the spectrum, so effects that play
+  // together are told apart even on small speakers: movement in the low
+  // middle (250-500 Hz), the calls of a jingle around 1 kHz, blips high
+  // (2-5 kHz), the joust's clangs and crunches spread wide with their ring
+  // at 2-3 kHz; each hazard between them in a shape of its own.
   std::vector<Sound> all;
   {  // players entering: a bright rising call
     Fx f(0.75);
-    const int notes[] = {72, 76, 79, 84, 88};
+    const int notes[] = {77, 81, 84, 89, 93};
     for (int i = 0; i < 5; ++i)
       f.Tone(i * 0.08, 0.3, Note(notes[i]), Note(notes[i]), Wave::Square, 0.3);
-    f.Tone(0.4, 0.35, Note(96), Note(96), Wave::Triangle, 0.3, 2.0, 0.02, 9);
+    f.Tone(0.4, 0.35, Note(89), Note(89), Wave::Triangle, 0.3, 2.0, 0.02, 9);
     all.push_back(f.Finish("spawn"));
   }
   {  // footsteps: claws on stone, a pair read as left and right: a light,
-     // bright tap and a heavier, lower fall
+     // bright tap and a heavier fall, both with their knock above 200 Hz
     Fx a(0.07), b(0.07);
-    a.Tone(0, 0.04, 260, 140, Wave::Sine, 0.6, 2.5);
-    a.Noise(0, 0.015, 0.5, 6000, 2500, 2.0);
-    b.Tone(0, 0.068, 120, 55, Wave::Sine, 0.9, 1.8);
-    b.Noise(0, 0.03, 0.35, 1800, 600, 2.0);
+    a.Tone(0, 0.04, 420, 230, Wave::Sine, 0.6, 2.5);
+    a.Band(0, 0.015, 0.5, 5000, 4000, 1.0, 2.0);
+    b.Tone(0, 0.068, 300, 170, Wave::Sine, 0.8, 1.8);
+    b.Tone(0, 0.05, 600, 340, Wave::Triangle, 0.25, 2.0);
+    b.Band(0, 0.03, 0.35, 1400, 700, 0.8, 2.0);
     all.push_back(a.Finish("step1", -1));
     all.push_back(b.Finish("step2", 1));
   }
-  {  // skid: claws scraping, a squeal over grit
+  {  // skid: claws scraping over stone, a rasp with a low squeal in it
     Fx f(0.55);
-    f.Noise(0, 0.55, 0.5, 5000, 1800, 0.8);
-    f.Tone(0, 0.55, 1250, 950, Wave::Saw, 0.18, 0.8, 0.03, 23);
+    f.Band(0, 0.55, 0.6, 520, 320, 0.5, 0.8);
+    f.Tone(0, 0.55, 300, 260, Wave::Saw, 0.12, 0.8, 0.03, 23);
     all.push_back(f.Finish("skid"));
   }
   {  // flap: a gust of wings with a soft beat under it
     Fx f(0.16);
-    f.Noise(0, 0.16, 0.7, 1800, 300, 1.2);
-    f.Tone(0, 0.09, 140, 70, Wave::Sine, 0.5, 2.0);
+    f.Band(0, 0.16, 0.7, 700, 300, 1.0, 1.2);
+    f.Tone(0, 0.09, 260, 150, Wave::Sine, 0.4, 2.0);
     all.push_back(f.Finish("flap"));
   }
   {  // bump: a dull knock
     Fx f(0.12);
     f.Tone(0, 0.12, 240, 110, Wave::Square, 0.4, 2.0);
-    f.Noise(0, 0.03, 0.3, 2500, 800, 2.0);
+    f.Band(0, 0.03, 0.3, 500, 300, 0.8, 2.0);
     all.push_back(f.Finish("bump"));
   }
   {  // egg2: two quick bright blips (also the menu's confirm)
     Fx f(0.14);
-    f.Tone(0, 0.06, Note(88), Note(88), Wave::Square, 0.3, 1.0);
-    f.Tone(0.06, 0.08, Note(93), Note(93), Wave::Square, 0.3, 1.5);
+    f.Tone(0, 0.06, Note(103), Note(103), Wave::Triangle, 0.3, 1.0);
+    f.Tone(0.06, 0.08, Note(108), Note(108), Wave::Triangle, 0.3, 1.5);
     all.push_back(f.Finish("egg2"));
   }
   {  // pad: an enemy materialising, a warbling rise
     Fx f(0.6);
-    f.Tone(0, 0.6, 180, 1400, Wave::Sine, 0.6, 0.7, 0.08, 14);
-    f.Tone(0, 0.6, 270, 2100, Wave::Triangle, 0.25, 0.7, 0.08, 14);
-    f.Noise(0, 0.6, 0.12, 6000, 3000, 1.0);
+    f.Tone(0, 0.6, 220, 880, Wave::Sine, 0.4, 0.7, 0.08, 14);
+    f.Tone(0, 0.6, 330, 1320, Wave::Triangle, 0.2, 0.7, 0.08, 14);
+    f.Band(0, 0.6, 0.6, 7000, 8000, 0.5, 1.0);
+    f.Drive(2.0);
     all.push_back(f.Finish("pad"));
   }
   {  // parry: lances glancing, a ringing clang. The key sound of a joust, so
      // it rings long and is driven hard enough to stand with the kills.
     Fx f(0.4);
-    f.Ring(0, 0.4, {587, 1213, 1867, 2593, 3371}, 0.6, 1.1);
-    f.Noise(0, 0.03, 0.4, 8000, 3000, 2.0);
+    f.Ring(0, 0.4, {1480, 2210, 2950, 3900, 5100}, 0.6, 1.1);
+    f.Band(0, 0.03, 0.4, 3000, 2000, 1.0, 2.0);
     f.Drive(2.0);
     all.push_back(f.Finish("parry2"));
   }
-  {  // die: the player's fall, a long sinking wail
+  {  // die: the player's fall, a long sinking wail over a crash of armour
     Fx f(0.9);
-    f.Tone(0, 0.9, 700, 90, Wave::Square, 0.35, 0.9, 0.04, 8);
-    f.Noise(0, 0.25, 0.3, 3000, 500, 1.5);
-    f.Drive(1.5);
+    f.Tone(0, 0.9, 2600, 600, Wave::Saw, 0.35, 0.9, 0.04, 8);
+    f.Band(0, 0.25, 0.4, 2200, 1400, 1.0, 1.5);
+    f.Drive(4.0);
     all.push_back(f.Finish("die"));
   }
-  {  // pause: a two-note chime
+  {  // pause: a two-note chime, high and small
     Fx f(0.3);
-    f.Tone(0, 0.15, Note(81), Note(81), Wave::Triangle, 0.5, 1.5);
-    f.Tone(0.12, 0.18, Note(76), Note(76), Wave::Triangle, 0.5, 2.0);
+    f.Tone(0, 0.15, Note(106), Note(106), Wave::Triangle, 0.5, 1.5);
+    f.Tone(0.12, 0.18, Note(103), Note(103), Wave::Triangle, 0.5, 2.0);
     all.push_back(f.Finish("pause"));
   }
   {  // respawn: a shimmering rising arpeggio while the rider waits on the pad
     Fx f(2.0);
-    const int notes[] = {60, 64, 67, 72, 64, 67, 72, 76, 67, 72,
-                         76, 79, 72, 76, 79, 84, 76, 79, 84, 88};
+    const int notes[] = {72, 76, 79, 84, 76, 79, 84, 88, 79, 84,
+                         88, 91, 84, 88, 91, 96, 88, 91, 96, 100};
     for (int i = 0; i < 20; ++i)
-      f.Tone(i * 0.095, 0.2, Note(notes[i]), Note(notes[i]), Wave::Triangle, 0.35, 1.5, 0.01, 7);
-    f.Tone(1.9 - 0.1, 0.2, Note(96), Note(96), Wave::Sine, 0.2, 2.0);
+      f.Tone(i * 0.095, 0.2, Note(notes[i]), Note(notes[i]), Wave::Sine, 0.35, 1.5, 0.01, 7);
+    f.Tone(1.9 - 0.1, 0.2, Note(103), Note(103), Wave::Sine, 0.2, 2.0);
     all.push_back(f.Finish("respawn"));
   }
   {  // egg: collected, a quick upward chirp
     Fx f(0.16);
-    f.Tone(0, 0.16, Note(79), Note(91), Wave::Triangle, 0.6, 1.2);
-    f.Tone(0, 0.16, Note(91), Note(103), Wave::Sine, 0.2, 1.5);
+    f.Tone(0, 0.16, Note(103), Note(110), Wave::Triangle, 0.6, 1.2);
+    f.Tone(0, 0.16, Note(110), Note(115), Wave::Sine, 0.2, 1.5);
     all.push_back(f.Finish("egg"));
   }
   {  // kill: an enemy unseated, a crunch and a falling note
     Fx f(0.5);
-    f.Noise(0, 0.35, 0.8, 6000, 400, 1.5);
-    f.Tone(0, 0.45, 520, 110, Wave::Square, 0.3, 1.2);
-    f.Drive(2.0);
+    f.Band(0, 0.35, 0.8, 2400, 1600, 0.9, 1.5);
+    f.Tone(0, 0.45, 700, 250, Wave::Square, 0.3, 1.2);
+    f.Drive(3.0);
     all.push_back(f.Finish("kill"));
   }
   {  // pter: the pterodactyl's rasping screech
     Fx f(0.6);
-    f.Tone(0, 0.6, 1500, 900, Wave::Saw, 0.5, 0.6, 0.12, 31);
-    f.Tone(0, 0.6, 2250, 1300, Wave::Square, 0.15, 0.6, 0.12, 31);
-    f.Noise(0, 0.6, 0.25, 7000, 3000, 0.6);
+    f.Tone(0, 0.6, 3600, 2400, Wave::Saw, 0.5, 0.6, 0.12, 31);
+    f.Tone(0, 0.6, 5400, 3600, Wave::Square, 0.15, 0.6, 0.12, 31);
+    f.Band(0, 0.6, 0.3, 8000, 6500, 0.7, 0.6);
+    f.Drive(1.5);
     all.push_back(f.Finish("pter"));
   }
   {  // pdie: the pterodactyl falling, its screech collapsing
     Fx f(0.9);
-    f.Tone(0, 0.9, 1300, 180, Wave::Saw, 0.5, 0.8, 0.1, 19);
-    f.Noise(0, 0.4, 0.4, 5000, 600, 1.2);
-    f.Drive(2.0);
+    f.Tone(0, 0.9, 2400, 500, Wave::Saw, 0.5, 0.8, 0.1, 19);
+    f.Band(0, 0.4, 0.4, 2800, 1800, 1.0, 1.2);
+    f.Drive(3.0);
     all.push_back(f.Finish("pdie"));
   }
   {  // 1up: a life won. Not a climb like a rider's entrance but a soft bell
      // knocking on one note, then ringing in a trill.
     Fx f(0.7);
-    const int knock[] = {91, 91, 88, 91};
+    const int knock[] = {84, 84, 81, 84};
     for (int i = 0; i < 4; ++i) {
       f.Tone(i * 0.075, 0.1, Note(knock[i]), Note(knock[i]), Wave::Triangle, 0.4, 1.0);
       f.Tone(i * 0.075, 0.1, Note(knock[i] + 12), Note(knock[i] + 12), Wave::Sine, 0.12, 2.0);
     }
     for (int i = 0; i < 8; ++i) {
-      int n = i % 2 ? 100 : 96;
+      int n = i % 2 ? 88 : 84;
       double amp = 0.4 * (1 - i / 10.0);
       f.Tone(0.3 + i * 0.045, 0.09, Note(n), Note(n), Wave::Triangle, amp, 1.0);
       f.Tone(0.3 + i * 0.045, 0.09, Note(n + 12), Note(n + 12), Wave::Sine, amp * 0.3, 2.0);
     }
-    f.Tone(0.3, 0.4, Note(84), Note(84), Wave::Sine, 0.2, 1.2);
+    f.Tone(0.3, 0.4, Note(72), Note(72), Wave::Sine, 0.2, 1.2);
     all.push_back(f.Finish("1up"));
   }
-  {  // bounce: a heavy rock landing, low thud and rumble
+  {  // bounce: a heavy rock landing, a thud with stone cracking in it
     Fx f(0.4);
-    f.Tone(0, 0.3, 95, 38, Wave::Sine, 0.9, 1.5);
-    f.Noise(0, 0.4, 0.5, 900, 150, 1.3);
+    f.Tone(0, 0.3, 190, 80, Wave::Triangle, 0.45, 1.5);
+    f.Band(0, 0.12, 0.9, 1600, 700, 0.8, 1.8);
+    f.Band(0, 0.4, 0.3, 400, 200, 1.0, 1.3);
+    f.Drive(3.0);
     all.push_back(f.Finish("bounce"));
   }
   {  // comet warning: a falling whistle
     Fx f(1.0);
-    f.Tone(0, 1.0, 2400, 380, Wave::Sine, 0.6, 0.5, 0.01, 5);
-    f.Noise(0, 1.0, 0.12, 3000, 600, 0.5);
+    f.Tone(0, 1.0, 8500, 3600, Wave::Sine, 0.6, 0.5, 0.01, 5);
+    f.Band(0, 1.0, 0.12, 8000, 5000, 0.7, 0.5);
     all.push_back(f.Finish("comet2"));
   }
   {  // crash: a comet striking, a big blast
     Fx f(1.0);
     f.Noise(0, 1.0, 1.0, 5000, 120, 1.6);
-    f.Tone(0, 0.6, 80, 30, Wave::Sine, 0.8, 1.5);
-    f.Drive(2.0);
+    f.Tone(0, 0.6, 160, 60, Wave::Triangle, 0.6, 1.5);
+    f.Drive(5.0);
     all.push_back(f.Finish("crash"));
   }
   {  // ice: an icicle shattering into tinkling shards, which ring long
      // enough to carry the sound after the snap
     Fx f(0.5);
-    f.Noise(0, 0.06, 0.4, 9000, 4000, 2.0);
+    f.Band(0, 0.06, 0.4, 9000, 7000, 0.8, 2.0);
     Rng r(99);
     for (int i = 0; i < 12; ++i) {
-      double at = r.Span(0, 0.3), fr = r.Span(2200, 5200);
+      double at = r.Span(0, 0.3), fr = r.Span(6000, 9500);
       f.Tone(at, 0.15, fr, fr * 1.01, Wave::Sine, 0.3, 1.5);
     }
+    f.Drive(3.0);
     all.push_back(f.Finish("ice"));
   }
   {  // spark: a fire spark igniting, crackle and hiss
     Fx f(0.55);
-    f.Noise(0, 0.55, 0.35, 9000, 5000, 0.7);
+    f.Band(0, 0.55, 0.35, 8000, 7000, 0.8, 0.7);
     Rng r(5);
-    for (int i = 0; i < 25; ++i) f.Noise(r.Span(0, 0.45), 0.01, 0.7, 7000, 3000, 2.0);
+    for (int i = 0; i < 25; ++i) f.Band(r.Span(0, 0.45), 0.01, 0.7, 7000, 5000, 1.0, 2.0);
     f.Tone(0, 0.3, 300, 900, Wave::Saw, 0.12, 1.0);
+    f.Drive(3.5);
     all.push_back(f.Finish("spark"));
   }
   return all;
 }
+
+namespace {
+
+// Power of each frequency bin of the samples, zero-padded to a power of two
+// (an iterative radix-2 FFT); bin k is k * kSfxRate / size Hz.
+std::vector<double> PowerSpectrum(const std::vector<int16_t>& samples) {
+  size_t n = 1;
+  while (n < samples.size()) n <<= 1;
+  std::vector<std::complex<double>> a(n);
+  for (size_t i = 0; i < samples.size(); ++i) a[i] = samples[i] / 32767.0;
+  for (size_t i = 1, j = 0; i < n; ++i) {
+    size_t bit = n >> 1;
+    for (; j & bit; bit >>= 1) j ^= bit;
+    j ^= bit;
+    if (i < j) std::swap(a[i], a[j]);
+  }
+  for (size_t len = 2; len <= n; len <<= 1) {
+    std::complex<double> step = std::polar(1.0, -kTau / double(len));
+    for (size_t i = 0; i < n; i += len) {
+      std::complex<double> w = 1;
+      for (size_t k = 0; k < len / 2; ++k, w *= step) {
+        std::complex<double> u = a[i + k], v = a[i + k + len / 2] * w;
+        a[i + k] = u + v;
+        a[i + k + len / 2] = u - v;
+      }
+    }
+  }
+  std::vector<double> power(n / 2);
+  for (size_t k = 0; k < n / 2; ++k) power[k] = std::norm(a[k]);
+  return power;
+}
+
+}  // namespace
 
 SfxFigures MeasureSfx(const Sound& s) {
   SfxFigures f;
@@ -340,13 +447,36 @@ SfxFigures MeasureSfx(const Sound& s) {
     double x = v / 32767.0;
     sum += x;
     power += x * x;
-    peak = std::max(peak, std::fabs(x));
   }
+  // The peak of the file as written, in-between samples and all.
+  for (int16_t v : Doubled(s.samples)) peak = std::max(peak, std::fabs(v / 32767.0));
   double n = double(std::max<size_t>(1, s.samples.size()));
   f.rmsDb = Db(std::sqrt(power / n));
   f.peakDb = Db(peak);
   f.dc = sum / n;
+  // Octave bands with edges at 22.1 Hz x 2^k: centres 31.5 Hz ... 8 kHz, the
+  // first band taking everything below.
+  std::vector<double> bins = PowerSpectrum(s.samples);
+  double binHz = double(kSfxRate) / double(2 * bins.size()), total = 0, high = 0;
+  for (size_t k = 1; k < bins.size(); ++k) {
+    double hz = double(k) * binHz;
+    int band = hz < 44.2 ? 0 : std::min(kSfxBands - 1, int(std::log2(hz / 22.1)));
+    f.bands[band] += bins[k];
+    total += bins[k];
+    if (hz > 200) high += bins[k];
+  }
+  f.above200 = total > 0 ? high / total : 0;
   return f;
+}
+
+double SfxSimilarity(const SfxFigures& a, const SfxFigures& b) {
+  double ab = 0, aa = 0, bb = 0;
+  for (int k = 0; k < kSfxBands; ++k) {
+    ab += a.bands[k] * b.bands[k];
+    aa += a.bands[k] * a.bands[k];
+    bb += b.bands[k] * b.bands[k];
+  }
+  return aa > 0 && bb > 0 ? ab / std::sqrt(aa * bb) : 0;
 }
 
 std::string SfxRole(const Sound& s) {
@@ -370,9 +500,16 @@ std::string SfxFault(const Sound& s, const SfxFigures& f) {
                   f.rmsDb, level.name, kRoleSpreadDb, level.rmsDb);
     return buf;
   }
-  if (f.peakDb > kCeilingDb + 0.05) {
+  if (f.peakDb > kCeilingDb) {
     std::snprintf(buf, sizeof buf, "%s peaks at %.1f dB, above the ceiling of %.0f dB", rule->name,
                   f.peakDb, kCeilingDb);
+    return buf;
+  }
+  if (f.above200 < kMinSfxAbove200) {
+    std::snprintf(buf, sizeof buf,
+                  "%s keeps %.0f%% of its energy above 200 Hz, the rule is %.0f%% (it vanishes "
+                  "on small speakers)",
+                  rule->name, 100 * f.above200, 100 * kMinSfxAbove200);
     return buf;
   }
   if (std::fabs(f.dc) > kMaxSfxDc) {
@@ -382,35 +519,6 @@ std::string SfxFault(const Sound& s, const SfxFigures& f) {
   }
   return "";
 }
-
-namespace {
-
-// The samples at twice the rate: the originals, and between each pair the
-// value a windowed sinc puts there.
-std::vector<int16_t> Doubled(const std::vector<int16_t>& samples) {
-  // Half-band taps at the half-sample points, Blackman-windowed.
-  constexpr int kTaps = 16;
-  double taps[kTaps], sum = 0;
-  for (int k = 0; k < kTaps; ++k) {
-    double x = k + 0.5;
-    double w = 0.42 + 0.5 * std::cos(kPi * x / (kTaps + 0.5)) +
-               0.08 * std::cos(2 * kPi * x / (kTaps + 0.5));
-    taps[k] = std::sin(kPi * x) / (kPi * x) * w;
-    sum += 2 * taps[k];
-  }
-  const long n = static_cast<long>(samples.size());
-  auto at = [&](long i) { return i >= 0 && i < n ? double(samples[size_t(i)]) : 0.0; };
-  std::vector<int16_t> out(2 * samples.size());
-  for (long i = 0; i < n; ++i) {
-    double mid = 0;
-    for (int k = 0; k < kTaps; ++k) mid += taps[k] / sum * (at(i - k) + at(i + 1 + k));
-    out[size_t(2 * i)] = samples[size_t(i)];
-    out[size_t(2 * i + 1)] = int16_t(std::clamp(std::lround(mid), -32768L, 32767L));
-  }
-  return out;
-}
-
-}  // namespace
 
 bool WriteWav(const Sound& s, const std::string& path) {
   FILE* f = std::fopen(path.c_str(), "wb");

@@ -35,6 +35,10 @@ constexpr int kLeftBridgeEnd = 39, kRightBridgeStart = 217;
 // Lava pools drawn by the game under the arena: keep them clear.
 constexpr int kLeftPoolEnd = 54, kRightPoolStart = 201, kPoolTop = 196;
 
+// The most light a ledge shows below its surface row (relative luminance):
+// dark enough that the palest rank colour stands 3:1 from it.
+constexpr double kLedgeBodyLight = 0.10;
+
 int StageSet(int frame) {
   return frame < 2 ? 0 : frame < 6 ? 1 : frame < 10 ? 2 : 3;
 }
@@ -177,7 +181,10 @@ struct Spot {
 };
 
 // The colour of one solid pixel, by stage set and material.
-uint32_t LedgeColour(const Look::Stage& s, int set, int pattern, const Spot& p, Rng& rng) {
+// `lit` is set for the few points of light in a ledge (an ember, a glint, a
+// rivet, a running light), which keep their brightness below the surface.
+uint32_t LedgeColour(const Look::Stage& s, int set, int pattern, const Spot& p, Rng& rng,
+                     bool* lit) {
   int x = p.x, y = p.y, depth = p.depth;
   uint32_t c;
   switch (set) {
@@ -189,7 +196,7 @@ uint32_t LedgeColour(const Look::Stage& s, int set, int pattern, const Spot& p, 
       else {
         float n = Noise(x, y, 4, 7) * 0.7f + Noise(x, y, 2, 8) * 0.3f;
         c = n > 0.72f ? s.accent : n < 0.35f ? s.bodyDark : s.body;
-        if (rng.Range(0, 150) == 0) c = s.topLight;  // a glowing ember in the rock
+        if (rng.Range(0, 150) == 0) c = s.topLight, *lit = true;  // a glowing ember
       }
       break;
     case 1:  // ice under snow: fresh, cracked glacier, crystal, old layered
@@ -205,7 +212,7 @@ uint32_t LedgeColour(const Look::Stage& s, int set, int pattern, const Spot& p, 
         // Facets: bands on the diagonal, lit and shaded in turn.
         int band = ((x + y * 2) / 4) % 3;
         c = band == 0 ? Mix(s.body, s.topLight, 0.35f) : band == 1 ? s.body : s.bodyDark;
-        if ((x * 5 + y * 3) % 41 == 0) c = s.topLight;  // a glint
+        if ((x * 5 + y * 3) % 41 == 0) c = s.topLight, *lit = true;  // a glint
       } else if (pattern == 3) {
         // Old ice laid down in layers, grit between them.
         int layer = (depth + int(Noise(x, 0, 9, 4) * 3)) % 4;
@@ -246,9 +253,11 @@ uint32_t LedgeColour(const Look::Stage& s, int set, int pattern, const Spot& p, 
       int w = kPanel[pattern], px = x % w;
       int rows = depth + p.height + 1;
       float fall = rows > 1 ? float(depth) / float(rows - 1) : 0;  // 0 top, 1 bottom
-      if (depth == 0)
-        c = s.topLight;
-      else if (depth == 1)
+      if (depth == 0) {
+        // A dark deck with a row of lamps along its edge.
+        c = x % 4 == 1 ? s.topLight : DimTo(s.top, kLedgeBodyLight);
+        *lit = x % 4 == 1;
+      } else if (depth == 1)
         c = pattern == 1 && ((x + 1) / 2) % 3 == 0 ? Mix(s.accent, s.bodyDark, 0.2f) : s.top;
       else {
         // Tall blocks are stacked panels of twelve rows.
@@ -256,9 +265,9 @@ uint32_t LedgeColour(const Look::Stage& s, int set, int pattern, const Spot& p, 
         c = Mix(Mix(s.top, s.body, 0.55f), s.bodyDark, fall * 0.7f);
         if (px == 0 || r == 0) c = Mix(c, s.topLight, 0.45f);
         if (px == w - 1 || r == 11) c = Mix(c, s.bodyDark, 0.6f);
-        if (r == 1 && (px == 2 || px == w - 3)) c = s.topLight;  // rivets
-        if (r == 2 && (px == 3 || px == w - 2)) c = s.bodyDark;  // their shadows
-        if (p.height == 1 && px == w / 2) c = s.accent;          // running lights
+        if (r == 1 && (px == 2 || px == w - 3)) c = s.topLight, *lit = true;  // rivets
+        if (r == 2 && (px == 3 || px == w - 2)) c = s.bodyDark;               // their shadows
+        if (p.height == 1 && px == w / 2) c = s.accent, *lit = true;          // running lights
         if (pattern == 2 && depth == 4 && px > 3 && px < w - 3) c = Mix(c, s.accent, 0.5f);
       }
       break;
@@ -299,9 +308,13 @@ Canvas PaintFrame(const Look& look, int frame) {
         else if (depth == kBridgeRows - 1)
           col = s.bodyDark;
         else
-          col = (x % 6 == 0) ? s.bodyDark : Mix(s.body, s.top, 0.2f);
+          col = DimTo((x % 6 == 0) ? s.bodyDark : Mix(s.body, s.top, 0.2f), kLedgeBodyLight);
       } else {
-        col = LedgeColour(s, set, mat.pattern, {x, y, depth, height, underside}, rng);
+        bool lit = false;
+        col = LedgeColour(s, set, mat.pattern, {x, y, depth, height, underside}, rng, &lit);
+        // Below its lit edge a ledge stays dark, so every rank reads
+        // against it as it does against the sky.
+        if (depth > 0 && !lit) col = DimTo(col, kLedgeBodyLight);
       }
       c.Set(x, y, col);
     }
