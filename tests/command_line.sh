@@ -7,7 +7,7 @@ game=$1/vexlan
 fail() { echo "$*"; exit 1; }
 
 help=$("$game" --help) || fail "--help failed"
-for option in --window --fullscreen --scale --record --replay --verify --version --help; do
+for option in --window --fullscreen --scale --record --replay --verify --host --join --delay --version --help; do
   grep -q -- "$option" <<<"$help" || fail "--help does not mention $option"
 done
 [ "$("$game" --version)" = "vexlan @PROJECT_VERSION@" ] || fail "--version: $("$game" --version)"
@@ -33,4 +33,13 @@ refused --replay
 refused --verify
 refused --record a.vxr --replay b.vxr
 refused --replay a.vxr --replay b.vxr
+refused --join
+refused --join host:0
+refused --join host:70000
+refused --join :26261
+refused --host 0
+refused --host 26261 --join host
+refused --host --delay 5
+refused --delay 2
+refused --host --record a.vxr
 echo "--help, --version and $(grep -c '^refused ' "$0") wrong command lines answered"

@@ -434,3 +434,50 @@ TEST_F(FrontEndTest, TheArenaStartsAPracticeGameOnTheFirstWaveOfEachSet) {
     EXPECT_EQ(Flow.MenuCursor, 3) << inputs;
   }
 }
+
+// Online: Host asks the frame loop to host; Join picks an address a
+// character at a time, starting from the last one joined, and asks to join
+// only an address that can be; back leaves each screen.
+TEST_F(FrontEndTest, OnlineHostsOrJoinsAnAddressPickedACharacterAtATime) {
+  OnScreen(0, 2);
+  Type(kP1, "C");
+  ASSERT_EQ(Flow.MenuScreen, 7);
+  Type(kP1, "C");
+  EXPECT_EQ(Flow.OnlineAsk, 1);
+  Flow.OnlineAsk = 0;
+
+  std::remove("online.cfg");
+  OnScreen(7, 1);
+  Type(kP1, "C");
+  ASSERT_EQ(Flow.MenuScreen, 8);
+  EXPECT_EQ(Flow.OnlineAddress, "127.0.0.1");
+  struct Case {
+    const char* inputs;
+    const char* address;
+  };
+  // Up steps the character under the cursor on, down back; right past the
+  // end adds one; a blank is dropped when joining.
+  for (const Case& c : {Case{"U", "127.0.0.2"}, Case{"DD", "127.0.0.0"}, Case{"RU", "127.0.0.01"},
+                        Case{"D", "127.0.0.00"}, Case{"D", "127.0.0.0 "}}) {
+    Type(kP1, c.inputs);
+    EXPECT_EQ(Flow.OnlineAddress, c.address) << c.inputs;
+  }
+  Type(kP1, "C");
+  EXPECT_EQ(Flow.OnlineAsk, 2);
+  EXPECT_EQ(Flow.OnlineAddress, "127.0.0.0");
+  EXPECT_EQ(ReadBytes("online.cfg"), "127.0.0.0\n");
+  Flow.OnlineAsk = 0;
+
+  // The next visit starts from it; an address with no host is not joined.
+  OnScreen(7, 1);
+  Type(kP1, "C");
+  EXPECT_EQ(Flow.OnlineAddress, "127.0.0.0");
+  Flow.OnlineAddress = ":26261";
+  Type(kP1, "C");
+  EXPECT_EQ(Flow.OnlineAsk, 0);
+  Type(kP1, "A");
+  EXPECT_EQ(Flow.MenuScreen, 7);
+  Type(kP1, "A");
+  EXPECT_EQ(Flow.MenuScreen, 0);
+  EXPECT_EQ(Flow.MenuCursor, 2);
+}

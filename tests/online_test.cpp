@@ -1,78 +1,32 @@
-// Two machines playing one game, both in this process: each has its own
-// game's value, swapped in for its frames, and the two talk over links in
-// memory seen through a simulated network.
+// Two machines playing one game, both in this process (support/online_pair.h):
+// what they say to each other, how they meet or refuse, correct themselves,
+// notice a silent partner or games that came apart, and record the session.
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <random>
 
+#include "common/sound.h"
 #include "online/session.h"
 #include "online/wire.h"
 #include "platform/link.h"
+#include "present/particles.h"
 #include "present/present.h"
 #include "rules/game.h"
 #include "shell/headless.h"
+#include "shell/replay.h"
+#include "shell/shell.h"
 #include "support/game_folder.h"
+#include "support/online_pair.h"
 #include "support/random_input.h"
 #include "world/digest.h"
 #include "world/events.h"
 #include "world/game.h"
+#include "world/sound.h"
 
 namespace {
 
 using online::Session;
-
-online::Hello HelloOf(bool host) {
-  online::Hello hello;
-  hello.host = host;
-  hello.version = "1.2";
-  hello.rules = 0x1234;
-  hello.pictures = 0x5678;
-  return hello;
-}
-
-// Two machines and the network between them, on one virtual clock.
-struct Match {
-  double now = 0;
-  struct Machine {
-    std::unique_ptr<Session> session;
-    GameValue game;
-    RandomInput input;
-    explicit Machine(uint32_t seed) : input(seed) {}
-  };
-  Machine host{21}, joiner{22};
-
-  Match(const plat::NetworkFigures& net, int delay = -1,
-        online::Hello joinerHello = HelloOf(false)) {
-    std::unique_ptr<plat::Link> a, b;
-    plat::MemoryLinks(a, b);
-    auto clock = [this] { return now; };
-    plat::NetworkFigures there = net;
-    there.seed = net.seed + 1;
-    host.session = std::make_unique<Session>(plat::Simulated(std::move(a), net, clock),
-                                             HelloOf(true), delay, 777, clock);
-    joiner.session = std::make_unique<Session>(plat::Simulated(std::move(b), there, clock),
-                                               joinerHello, -1, 0, clock);
-  }
-
-  // A frame of the display on both machines; the joiner's display runs a
-  // little slow, so that the two drift apart and have to level.
-  void Frame(int n) {
-    for (Machine* m : {&host, &joiner}) {
-      if (m == &joiner && n % 500 == 250) continue;
-      RestoreGame(m->game);
-      m->session->Frame(m->input.Next().controls);
-      SaveGame(m->game);
-      DiscardEvents();
-    }
-    now += 1000.0 / 60;
-  }
-  bool Playing() const {
-    return host.session->State() == Session::Phase::kPlaying &&
-           joiner.session->State() == Session::Phase::kPlaying;
-  }
-};
 
 // The confirmed frames of a session played again on one machine: the
 // digests it gives every 60 frames.
@@ -93,20 +47,22 @@ std::vector<std::pair<int, uint64_t>> PlayedAlone(const Session& s) {
   return digests;
 }
 
+// Over UDP on loopback, through a simulated network of 100 ms there and
+// back, 20 ms of jitter and 5% loss.
 TEST(Online, TwoMachinesOnABadNetworkPlayOneGame) {
   ScratchGameFolder folder;
   HeadlessGame headless(3);
   plat::SkipDrawing(true);
   plat::NetworkFigures net;
-  net.delayMs = 50;  // 100 ms there and back
+  net.delayMs = 50;
   net.jitterMs = 20;
   net.loss = 0.05;
   net.duplicate = 0.02;
   net.reorder = 0.02;
-  Match match(net);
-  int frames = 0;
-  for (; frames < 4000; ++frames) {
-    match.Frame(frames);
+  OnlinePair match(net, -1, HelloOf(false), true);
+  ASSERT_TRUE(match.Ready());
+  for (int frame = 0; frame < 4000; ++frame) {
+    match.Frame(frame);
     if (match.host.session->State() == Session::Phase::kEnded ||
         match.joiner.session->State() == Session::Phase::kEnded) {
       break;
@@ -135,15 +91,194 @@ TEST(Online, TwoMachinesOnABadNetworkPlayOneGame) {
     size_t both = std::min(a.size(), b.size());
     EXPECT_TRUE(std::equal(a.begin(), a.begin() + both, b.begin())) << "player " << p + 1;
   }
-  for (const Session* s : {&host, &joiner}) {
-    plat::LinkCounts c = s->Counts();
-    std::printf(
-        "%s: delay %d, rollbacks %d (deepest %d, %lld steps again), stalls %d, skips %d, "
-        "%lld bytes/s out\n",
-        s == &host ? "host" : "joiner", s->InputDelay(), s->Figures().rollbacks,
-        s->Figures().deepestRollback, static_cast<long long>(s->Figures().stepsAgain),
-        s->Figures().stalls, s->Figures().skips, static_cast<long long>(c.bytesSent * 60 / frames));
+}
+
+// Every kind of message comes back as it was sent; what is cut, padded or
+// garbled is refused whole or read as some message, never read past.
+TEST(Online, MessagesComeBackWholeAndGarbageIsRefused) {
+  std::vector<online::Message> sent(7);
+  sent[0].kind = online::Message::kHello;
+  sent[0].hello = HelloOf(true);
+  sent[1].kind = online::Message::kBegin;
+  sent[1].begin = {0xdeadbeef, 3};
+  sent[2].kind = online::Message::kInputs;
+  sent[2].inputs.ack = 1000;
+  sent[2].inputs.frame = 1003;
+  sent[2].inputs.advantage = -2;
+  sent[2].inputs.first = 990;
+  std::mt19937 rng(5);
+  for (int i = 0; i < online::kMaxFrames; ++i) {
+    online::PlayerFrame f{};
+    for (uint8_t& b : f) b = rng() % 3 == 0 ? static_cast<uint8_t>(rng()) : 0;
+    sent[2].inputs.frames.push_back(f);
   }
+  sent[3].kind = online::Message::kDigest;
+  sent[3].digest = {600, 0x0123456789abcdefULL};
+  sent[4].kind = online::Message::kPing;
+  sent[4].ping = 77;
+  sent[5].kind = online::Message::kPong;
+  sent[5].ping = 78;
+  sent[6].kind = online::Message::kBye;
+  sent[6].bye = online::ByeReason::kDiffer;
+  sent[6].byeFrame = 1260;
+  for (const online::Message& m : sent) {
+    std::string bytes = online::Encode(m);
+    ASSERT_LE(bytes.size(), plat::kMaxMessage);
+    online::Message back;
+    ASSERT_TRUE(online::Decode(bytes, back)) << static_cast<char>(m.kind);
+    EXPECT_EQ(online::Encode(back), bytes);
+    // Cut anywhere, a message is not whole; with a byte more, neither.
+    for (size_t n = 0; n < bytes.size(); ++n) {
+      EXPECT_FALSE(online::Decode(bytes.substr(0, n), back)) << static_cast<char>(m.kind) << n;
+    }
+    EXPECT_FALSE(online::Decode(bytes + '\0', back));
+    // Garbled bytes decode or not, but always within bounds (the sanitizer
+    // build watches the reads).
+    for (int i = 0; i < 2000; ++i) {
+      std::string garbled = bytes;
+      for (int k = 0; k < 3; ++k) garbled[rng() % garbled.size()] = static_cast<char>(rng());
+      if (online::Decode(garbled, back) && back.kind == online::Message::kInputs) {
+        EXPECT_GE(back.inputs.frames.size(), 1u);
+        EXPECT_LE(back.inputs.frames.size(), static_cast<size_t>(online::kMaxFrames));
+      }
+    }
+  }
+  // A partner's version is shown only as printable text.
+  online::Hello odd = HelloOf(false);
+  odd.version = "1.2\n\x1b[2J";
+  EXPECT_EQ(online::Differences(HelloOf(true), odd),
+            "the partner's game differs: version 1.2??[2J (this is 1.2)");
+}
+
+// A partner whose game differs is refused by both with one line naming the
+// difference; two hosts are refused too.
+TEST(Online, MachinesThatDoNotPlayTheSameGameAreRefusedOnBoth) {
+  ScratchGameFolder folder;
+  HeadlessGame headless(3);
+  online::Hello other = HelloOf(false);
+  other.rules = 0x9999;
+  other.graphicsSet = 1;
+  other.pictures = 1;
+  struct Case {
+    online::Hello joiner;
+    const char* host;
+    const char* joined;
+  };
+  for (const Case& c :
+       {Case{other, "the partner's game differs: graphics set 2 (this is set 1); rules",
+             "the partner's game differs: graphics set 1 (this is set 2); rules"},
+        Case{HelloOf(true), "the partner is hosting a game too",
+             "the partner is hosting a game too"}}) {
+    OnlinePair match({}, -1, c.joiner);
+    for (int f = 0; f < 60 && (match.host.session->State() != Session::Phase::kEnded ||
+                               match.joiner.session->State() != Session::Phase::kEnded);
+         ++f) {
+      match.Frame(f);
+    }
+    EXPECT_EQ(match.host.session->Why(), c.host);
+    EXPECT_EQ(match.joiner.session->Why(), c.joined);
+  }
+}
+
+// A partner that stops answering ends the game after 5 seconds of silence;
+// one that leaves ends it at once; neither waits forever.
+TEST(Online, APartnerThatFallsSilentOrLeavesEndsTheGame) {
+  ScratchGameFolder folder;
+  HeadlessGame headless(3);
+  plat::SkipDrawing(true);
+  for (bool leaves : {false, true}) {
+    OnlinePair match({});
+    int f = 0;
+    for (; f < 300; ++f) match.Frame(f);
+    ASSERT_TRUE(match.Playing());
+    if (leaves) match.joiner.session->Leave();
+    int silentFrom = f;
+    while (match.host.session->State() != Session::Phase::kEnded && f < 1000) {
+      RestoreGame(match.host.game);
+      match.host.session->Frame(ControlInput{});
+      SaveGame(match.host.game);
+      DiscardEvents();
+      match.now += 1000.0 / 60;
+      ++f;
+    }
+    if (leaves) {
+      EXPECT_EQ(match.host.session->Why(), "the partner left the game");
+      EXPECT_LE(f - silentFrom, 2);
+    } else {
+      EXPECT_EQ(match.host.session->Why(), "no word from the partner for 5 seconds");
+      EXPECT_NEAR(f - silentFrom, 300, 2);
+      // It waited at its window's end for the partner, no further.
+      EXPECT_LE(match.host.session->Stepped() - match.host.session->Confirmed(), online::kWindow);
+    }
+  }
+}
+
+// Two games that come apart are stopped on both machines at the next
+// digest, and each machine's recording plays back: the sound one as
+// recorded, the faulty one parting at the frame named.
+TEST(Online, GamesThatComeApartStopOnBothAndAreRecorded) {
+  ScratchGameFolder folder;
+  int differedAt = 0;
+  {
+    HeadlessGame headless(3);
+    plat::SkipDrawing(true);
+    OnlinePair match({});
+    int f = 0;
+    for (; f < 400; ++f) match.Frame(f);
+    ASSERT_TRUE(match.Playing());
+    match.joiner.game.Game.Scores[0] += 50;  // a fault only one machine has
+    int broken = match.joiner.session->Stepped();
+    while (f < 1000 && match.host.session->State() != Session::Phase::kEnded) match.Frame(f++);
+    const Session &host = *match.host.session, &joiner = *match.joiner.session;
+    EXPECT_EQ(joiner.State(), Session::Phase::kEnded);
+    differedAt = host.DifferedAt();
+    EXPECT_GT(differedAt, broken);
+    EXPECT_LE(differedAt, broken + 2 * online::kDigestEvery);
+    EXPECT_EQ(joiner.DifferedAt(), differedAt);
+    EXPECT_EQ(host.Why(), "the two games differ at frame " + std::to_string(differedAt));
+    SessionStart start = StartedWith();
+    for (const Session* s : {&host, &joiner}) {
+      start.seed = s->Seed();
+      ASSERT_TRUE(plat::WriteFileAtomic(
+          s == &host ? "host.vxr" : "joiner.vxr",
+          EncodeOnlineReplay(start, s->LocalPlayer(), s->ConfirmedControls(0),
+                             s->ConfirmedControls(1), s->ConfirmedDigests())));
+    }
+  }
+  Playback host = PlayBack("host.vxr", true);
+  EXPECT_TRUE(host.asRecorded) << host.message;
+  Playback joiner = PlayBack("joiner.vxr", true);
+  EXPECT_EQ(joiner.partedAt, differedAt) << joiner.message;
+}
+
+// A step made again with other controls: what it no longer makes is taken
+// back (its burst goes, its sound stops), what it makes anew plays once.
+TEST(Online, ACorrectionTakesBackWhatTheStepNoLongerMakes) {
+  ScratchGameFolder folder;
+  HeadlessGame headless(3);
+  plat::SkipDrawing(true);
+  DiscardEvents();
+  int64_t step = TheGame.Step + 1;
+  auto make = [&](float x, bool sound) {
+    TheGame.Step = step;
+    BeginStepEvents(step);
+    EmitParticle(x, 100, 0, Particle::kBurst, 0);
+    if (sound) PlaySfx(SndBump);
+  };
+  int parts = Particles.PartCount, sounding = plat::ChannelsSounding();
+  make(50, true);
+  PlayEvents();
+  EXPECT_EQ(Particles.PartCount, parts + 1);
+  EXPECT_EQ(plat::ChannelsSounding(), sounding + 1);
+  // Made again: the same burst elsewhere, no sound.
+  make(60, false);
+  PlayEvents();
+  EXPECT_EQ(Particles.PartCount, parts + 1);
+  EXPECT_EQ(plat::ChannelsSounding(), sounding);
+  // And once more as it was made the second time: nothing new.
+  make(60, false);
+  PlayEvents();
+  EXPECT_EQ(Particles.PartCount, parts + 1);
 }
 
 }  // namespace

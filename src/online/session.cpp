@@ -55,7 +55,9 @@ void StartSharedGame(uint32_t seed) {
   // Its steps count from the first again, as heard and seen too.
   BeginStepEvents(0);
   RestartPlayedSteps();
-  SeedRandom(plat::SeedsFor(seed));
+  // The host's seed as it is, wherever the game runs (a headless run's own
+  // seed must not stand in for it).
+  SeedRandom({seed, seed});
   Rules.SfxVolume = defaults::SfxVolume;
   Rules.MusicVolume = defaults::MusicVolume;
   Flow.CheatOn = 0;
@@ -333,7 +335,8 @@ void Session::Receive(const Message& m) {
           End("the partner's game is not the same as this one");
           break;
         case ByeReason::kDiffer:
-          End("the partner found that the two games differ");
+          differedAt_ = std::max(m.byeFrame, 1);
+          End("the two games differ at frame " + std::to_string(differedAt_));
           break;
       }
       break;
@@ -459,6 +462,7 @@ void Session::CheckDigests() {
       Message bye;
       bye.kind = Message::kBye;
       bye.bye = ByeReason::kDiffer;
+      bye.byeFrame = differedAt_;
       Send(bye);
       End("the two games differ at frame " + std::to_string(differedAt_));
       return;

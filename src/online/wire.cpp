@@ -205,6 +205,7 @@ std::string Encode(const Message& m) {
       break;
     case Message::kBye:
       out += static_cast<char>(m.bye);
+      PutVarint(out, static_cast<uint64_t>(std::max(m.byeFrame, 0)));
       break;
   }
   return out;
@@ -250,7 +251,10 @@ bool Decode(const std::string& bytes, Message& out) {
       break;
     case Message::kBye: {
       uint8_t reason = 0;
-      if (!r.Byte(reason) || reason > static_cast<uint8_t>(ByeReason::kDiffer)) return false;
+      if (!r.Byte(reason) || reason > static_cast<uint8_t>(ByeReason::kDiffer) ||
+          !r.Frame(out.byeFrame)) {
+        return false;
+      }
       out.bye = static_cast<ByeReason>(reason);
       break;
     }

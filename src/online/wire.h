@@ -76,6 +76,7 @@ struct Message {
   Digest digest;
   uint32_t ping = 0;  // a ping's or pong's number
   ByeReason bye = ByeReason::kLeft;
+  int32_t byeFrame = 0;  // with kDiffer: the frame whose digests differ
 };
 
 std::string Encode(const Message& message);

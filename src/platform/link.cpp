@@ -304,7 +304,12 @@ class SimulatedLink : public Link {
   }
   LinkState State() const override { return inner_->State(); }
   std::string Why() const override { return inner_->Why(); }
-  void Close() override { inner_->Close(); }
+  // What is held leaves first, as a goodbye would.
+  void Close() override {
+    for (const Held& held : queue_) inner_->Send(held.message);
+    queue_.clear();
+    inner_->Close();
+  }
   LinkCounts Counts() const override { return counts_; }
 
  private:
