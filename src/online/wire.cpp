@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "common/bytes.h"
+
 namespace online {
 
 namespace {
@@ -10,70 +12,22 @@ constexpr char kMagic[4] = {'V', 'X', 'N', 'L'};
 constexpr size_t kMaxVersion = 64;
 constexpr int32_t kMaxFrame = 1 << 30;
 
-void PutVarint(std::string& out, uint64_t v) {
-  while (v >= 0x80) {
-    out += static_cast<char>((v & 0x7f) | 0x80);
-    v >>= 7;
-  }
-  out += static_cast<char>(v);
-}
-
-void PutU64(std::string& out, uint64_t v) {
-  for (int i = 0; i < 8; ++i) out += static_cast<char>((v >> (8 * i)) & 0xff);
-}
-
-// Reads a message front to back; a read past the end fails, and every read
-// after it.
-class Reader {
+// A message's reader: the game's byte records with the message's own
+// fields.
+class Reader : public ByteReader {
  public:
-  explicit Reader(const std::string& bytes) : bytes_(bytes) {}
-  bool Byte(uint8_t& v) {
-    if (at_ >= bytes_.size()) return Fail();
-    v = static_cast<uint8_t>(bytes_[at_++]);
-    return true;
-  }
-  bool U64(uint64_t& v) {
-    v = 0;
-    for (int i = 0; i < 8; ++i) {
-      uint8_t b = 0;
-      if (!Byte(b)) return false;
-      v |= uint64_t{b} << (8 * i);
-    }
-    return true;
-  }
-  bool U32(uint32_t& v) {
-    uint64_t wide = 0;
-    for (int i = 0; i < 4; ++i) {
-      uint8_t b = 0;
-      if (!Byte(b)) return false;
-      wide |= uint64_t{b} << (8 * i);
-    }
-    v = static_cast<uint32_t>(wide);
-    return true;
-  }
-  bool Varint(uint64_t& v) {
-    v = 0;
-    for (int shift = 0; shift < 35; shift += 7) {
-      uint8_t b = 0;
-      if (!Byte(b)) return false;
-      v |= uint64_t{b & 0x7fu} << shift;
-      if (!(b & 0x80)) return true;
-    }
-    return Fail();
-  }
+  using ByteReader::ByteReader;
   // A frame number or count from 0 to kMaxFrame.
   bool Frame(int32_t& v) {
     uint64_t wide = 0;
-    if (!Varint(wide) || wide > static_cast<uint64_t>(kMaxFrame)) return Fail();
+    if (!Varint(wide, 35) || wide > static_cast<uint64_t>(kMaxFrame)) return Fail();
     v = static_cast<int32_t>(wide);
     return true;
   }
   bool Text(size_t most, std::string& v) {
     uint8_t length = 0;
-    if (!Byte(length) || length > most || bytes_.size() - at_ < length) return Fail();
-    v.assign(bytes_, at_, length);
-    at_ += length;
-    return true;
+    if (!Byte(length) || length > most) return Fail();
+    return Bytes(length, v);
   }
   bool Player(PlayerFrame& frame) {
     for (uint8_t& b : frame) {
@@ -81,17 +35,6 @@ class Reader {
     }
     return true;
   }
-  bool Whole() const { return !failed_ && at_ == bytes_.size(); }
-
- private:
-  bool Fail() {
-    failed_ = true;
-    at_ = bytes_.size();
-    return false;
-  }
-  const std::string& bytes_;
-  size_t at_ = 0;
-  bool failed_ = false;
 };
 
 void PutInputs(std::string& out, const Inputs& in) {
@@ -188,7 +131,7 @@ std::string Encode(const Message& m) {
       out += static_cast<char>(m.hello.graphicsSet);
       break;
     case Message::kBegin:
-      for (int i = 0; i < 4; ++i) out += static_cast<char>((m.begin.seed >> (8 * i)) & 0xff);
+      PutU32(out, m.begin.seed);
       out += static_cast<char>(m.begin.inputDelay);
       break;
     case Message::kInputs:
@@ -201,7 +144,7 @@ std::string Encode(const Message& m) {
       break;
     case Message::kPing:
     case Message::kPong:
-      for (int i = 0; i < 4; ++i) out += static_cast<char>((m.ping >> (8 * i)) & 0xff);
+      PutU32(out, m.ping);
       break;
     case Message::kBye:
       out += static_cast<char>(m.bye);
@@ -218,12 +161,9 @@ bool Decode(const std::string& bytes, Message& out) {
   out.kind = static_cast<Message::Kind>(kind);
   switch (kind) {
     case Message::kHello: {
-      uint8_t magic[4] = {}, lo = 0, hi = 0, host = 0;
-      for (uint8_t& b : magic) r.Byte(b);
-      if (!std::equal(magic, magic + 4, kMagic, kMagic + 4,
-                      [](uint8_t a, char b) { return a == static_cast<uint8_t>(b); })) {
-        return false;
-      }
+      std::string magic;
+      uint8_t lo = 0, hi = 0, host = 0;
+      if (!r.Bytes(4, magic) || magic.compare(0, 4, kMagic, 4) != 0) return false;
       if (!r.Byte(lo) || !r.Byte(hi) || !r.Byte(host) || host > 1) return false;
       out.hello.protocol = static_cast<uint16_t>(lo | hi << 8);
       out.hello.host = host == 1;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "common/bytes.h"
 #include "common/flow.h"
 #include "online/session.h"
 #include "persist/settings.h"
@@ -33,14 +34,6 @@ constexpr size_t kMaxFileBytes = 64u << 20;  // hours of play
 constexpr uint64_t kMaxEventsPerTick = 1024;
 constexpr int kDigestEvery = 60;
 
-void PutVarint(std::string& out, uint64_t v) {
-  while (v >= 0x80) {
-    out += static_cast<char>((v & 0x7f) | 0x80);
-    v >>= 7;
-  }
-  out += static_cast<char>(v);
-}
-
 uint64_t Zigzag(int64_t v) {
   return (static_cast<uint64_t>(v) << 1) ^ static_cast<uint64_t>(v >> 63);
 }
@@ -48,45 +41,11 @@ int64_t Unzigzag(uint64_t v) {
   return static_cast<int64_t>(v >> 1) ^ -static_cast<int64_t>(v & 1);
 }
 
-// Reads a recording front to back; every read fails, and keeps failing, at
-// the end of the bytes.
-class Reader {
+// Reads a recording front to back: its ticks among the game's byte records.
+class Reader : public ByteReader {
  public:
-  Reader(const std::string& bytes, size_t at) : bytes_(bytes), at_(at) {}
+  using ByteReader::ByteReader;
 
-  bool Byte(uint8_t& v) {
-    if (at_ >= bytes_.size()) return Fail();
-    v = static_cast<uint8_t>(bytes_[at_++]);
-    return true;
-  }
-  bool Bytes(size_t n, std::string& v) {
-    if (bytes_.size() - at_ < n) return Fail();
-    v.assign(bytes_, at_, n);
-    at_ += n;
-    return true;
-  }
-  bool U32(uint32_t& v) {
-    std::string b;
-    if (!Bytes(4, b)) return false;
-    v = static_cast<uint32_t>(plat::GetInt32LE(b, 0));
-    return true;
-  }
-  bool U64(uint64_t& v) {
-    uint32_t lo = 0, hi = 0;
-    if (!U32(lo) || !U32(hi)) return false;
-    v = uint64_t{hi} << 32 | lo;
-    return true;
-  }
-  bool Varint(uint64_t& v) {
-    v = 0;
-    for (int shift = 0; shift < 64; shift += 7) {
-      uint8_t b;
-      if (!Byte(b)) return false;
-      v |= uint64_t{b & 0x7fu} << shift;
-      if (!(b & 0x80)) return true;
-    }
-    return Fail();
-  }
   bool Tick(int& ms, plat::Tick& tick) {
     uint64_t step, n;
     if (!Varint(step) || !Varint(n) || n > kMaxEventsPerTick) return Fail();
@@ -126,20 +85,6 @@ class Reader {
     }
     return false;
   }
-
-  size_t At() const { return at_; }
-  bool Done() const { return at_ >= bytes_.size(); }
-  bool Failed() const { return failed_; }
-
- private:
-  bool Fail() {
-    failed_ = true;
-    at_ = bytes_.size();
-    return false;
-  }
-  const std::string& bytes_;
-  size_t at_;
-  bool failed_ = false;
 };
 
 void PutTick(std::string& out, int& lastMs, const plat::Tick& tick) {
@@ -180,7 +125,7 @@ void PutHeader(std::string& out, const SessionStart& start, uint32_t version = k
 void PutDigest(std::string& out, int frame, uint64_t digest) {
   out += 'D';
   PutVarint(out, static_cast<uint64_t>(frame));
-  for (int i = 0; i < 8; ++i) out += static_cast<char>((digest >> (8 * i)) & 0xff);
+  PutU64(out, digest);
 }
 
 void PutJump(std::string& out, const ReplayJump& jump) {
