@@ -188,7 +188,7 @@ void OnlineConfirm() {
 
 void DrawAddressEntry() {
   Colour(kWhite);
-  DrawFontText("Join which address?", -1, Trunc(ScaleY * 69));
+  DrawFontText("Address to join", -1, Trunc(ScaleY * 69));
   const std::string& address = Flow.OnlineAddress;
   // The address centred, the character under the cursor in gold.
   int left = 294 - 8 * static_cast<int>(address.size());
@@ -199,8 +199,9 @@ void DrawAddressEntry() {
     DrawFontText(std::string(1, c), left + 16 * static_cast<int>(i), y);
   }
   Colour(kMarked);
-  DrawFontText("Up Down: change   Left Right: move", -1, Trunc(ScaleY * 137));
-  DrawFontText("Flap: join   Back: leave", -1, Trunc(ScaleY * 153));
+  DrawFontText("Up Down: change", -1, Trunc(ScaleY * 129));
+  DrawFontText("Left Right: move", -1, Trunc(ScaleY * 145));
+  DrawFontText("Flap: join  Back: leave", -1, Trunc(ScaleY * 161));
 }
 
 void AddressMove(Move move) {
