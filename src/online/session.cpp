@@ -244,9 +244,11 @@ void Session::Greet() {
   }
   int delay = delay_;
   if (delay < 0) {
-    // The partner's controls arrive about half a round trip late: the delay
-    // hides all but two frames of it, and those are guessed.
-    double oneWay = Median(roundTrips_) / 2;
+    // The partner's controls arrive about half a round trip late (a ping
+    // waits up to a frame on each side to be answered and read: one frame
+    // of the trip is not the network's). The delay hides all but two frames
+    // of it, and those are guessed.
+    double oneWay = std::max(0.0, Median(roundTrips_) - kFrameMs) / 2;
     delay = std::clamp(static_cast<int>(std::lround(oneWay / kFrameMs)) - 2, 0, 4);
   }
   Begin(seed_, delay);
