@@ -15,10 +15,43 @@
 #include <string>
 #include <vector>
 
+#include "heavy.h"
+#include "rules/game.h"
+#include "rules/waves.h"
 #include "shell/headless.h"
 #include "support/online_pair.h"
 
 namespace {
+
+// The dearest correction there can be: the heaviest late wave, gone back
+// the whole window and stepped again to now, then the frame's own step
+// (each step saved first, as a session does). Its CPU time, worst of many.
+double HeaviestCorrectionUs() {
+  NewGame(1);
+  JumpToWave(19, 3);
+  RandomInput input(9);
+  std::vector<GameValue> saved(online::kWindow + 1);
+  double worst = 0;
+  for (int round = 0; round < 200; ++round) {
+    KeepHeaviest();
+    std::vector<FrameInput> inputs;
+    for (GameValue& value : saved) {
+      SaveGame(value);
+      inputs.push_back(input.Next());
+      StepGame(inputs.back());
+    }
+    DiscardEvents();
+    double start = ThreadCpuUs();
+    RestoreGame(saved[0]);
+    for (size_t i = 0; i < saved.size(); ++i) {
+      SaveGame(saved[i]);
+      StepGame(inputs[i]);
+    }
+    if (round >= 20) worst = std::max(worst, ThreadCpuUs() - start);
+    DiscardEvents();
+  }
+  return worst;
+}
 
 struct Totals {
   int64_t rollbacks = 0, stepsAgain = 0, bytes = 0;
@@ -113,6 +146,10 @@ int main(int argc, char** argv) {
         figure(t.times, 0.99), figure(t.times, 1), figure(t.correcting, 0.5),
         figure(t.correcting, 1));
   }
+  std::printf(
+      "the heaviest late wave corrected over the whole window (%d frames) and stepped: "
+      "%.0f us at most\n",
+      online::kWindow, HeaviestCorrectionUs());
   bool whole = differed == 0 && stopped == 0;
   std::printf("%s\n", whole ? "the games never came apart" : "THE GAMES CAME APART OR STOPPED");
   return whole ? 0 : 1;
