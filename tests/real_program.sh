@@ -174,7 +174,7 @@ cp "$work/gfx/rider1.png" "$work/rider1_before.png"
 start_game
 until_shot menu title same
 keep menu
-key Down Down Down Down Return
+key Down Down Down Down Down Return
 until_shot options menu
 key Return Down Down Down Down Return
 until_shot options_changed options
@@ -197,7 +197,7 @@ cmp -s "$work/gfx/rider1.png" "$work/rider1_before.png" && fail "the rider colou
 # The next start shows them as they were left.
 start_game
 until_shot menu2 menu_again same
-key Down Down Down Down Return Down Down Down Down
+key Down Down Down Down Down Return Down Down Down Down
 until_shot options_again options_changed same
 key Down Down Return
 until_shot colours_again options_again
@@ -209,7 +209,7 @@ start_game
 until_shot menu3 menu_again same
 key F1
 wait_file "$work/snaps/snap_2.png"
-key Down Down Down Down Return Down Down Down Down Down Return Down Down Return
+key Down Down Down Down Down Return Down Down Down Down Down Return Down Down Return
 until_shot menu4 menu3 same
 quit_game
 start_game
@@ -223,7 +223,7 @@ keep full
 python3 "$shots_py" same-png "$work/snaps/snap_2.png" "$work/snaps/snap_3.png" 2634 ||
   fail "the full screen's snap_3.png is not the window's snap_2.png"
 # Back to the window: the title shows again as it was before the keys.
-key Down Down Down Down Return Down Down Down Down Down Return Down Down Return
+key Down Down Down Down Down Return Down Down Down Down Down Return Down Down Return
 until_shot full_back full same
 quit_game
 
@@ -269,7 +269,7 @@ printf 'host = 127.0.0.1:%s\r\nupload = cp netscore.dat uploaded.dat\r\n' "$(cat
 for _ in $(seq 10); do printf 'LOSER \377\377\377\377'; done >"$work/hiscore.dat"
 start_game
 until_shot menu5 menu_again same
-key Down Down Down Return
+key Down Down Down Down Return
 until_shot table menu5
 keep table
 key BackSpace
