@@ -342,7 +342,9 @@ TEST_F(Gfx, EveryBlendGivesExactlyWhatTheEquationsGive) {
     plat::SetBlend(plat::SOLIDBLEND);
     plat::DrawImage(under.get(), 0, 0);
   };
-  auto check = [&](const Place& pl, const Colour& c, const std::string& what) {
+  // `overlay`: drawn as the frame's overlay, blended in as the frame is read.
+  auto check = [&](const Place& pl, const Colour& c, const std::string& what,
+                   bool overlay = false) {
     plat::SetScale(pl.sx, pl.sy);
     plat::SetRotation(pl.degrees);
     plat::Cls();
@@ -359,7 +361,11 @@ TEST_F(Gfx, EveryBlendGivesExactlyWhatTheEquationsGive) {
     plat::SetColor(c.r, c.g, c.b);
     plat::SetAlpha(c.alpha);
     plat::SetBlend(c.blend);
-    plat::DrawImage(picture.get(), pl.x, pl.y);
+    if (overlay) {
+      plat::DrawOverlay(picture.get(), pl.x, pl.y);
+    } else {
+      plat::DrawImage(picture.get(), pl.x, pl.y);
+    }
     Pixmap got = Screen();
     int ca = static_cast<int>(std::lround(c.alpha * 255));
     bool skipped = c.blend == plat::MASKBLEND && c.alpha < 0.5f;
@@ -395,6 +401,7 @@ TEST_F(Gfx, EveryBlendGivesExactlyWhatTheEquationsGive) {
                          std::to_string(c.b) + " alpha " + std::to_string(c.alpha);
       // Again and again, as a picture that stays put is drawn frame after frame.
       for (int draw = 0; draw < 3; ++draw) check(pl, c, what + " draw " + std::to_string(draw));
+      check(pl, c, what + " overlay", true);
     }
   }
 
@@ -708,6 +715,30 @@ TEST_F(Gfx, OvalsFillTheirBoxAndLinesTheirWidth) {
     EXPECT_GE(drawn, 1) << "column " << x;
     EXPECT_LE(drawn, 2) << "column " << x;
   }
+}
+
+TEST_F(Gfx, AnOverlayLiesOverTheFrameUntilClsOrFlip) {
+  plat::ImagePtr glass = plat::CreateImage(20, 10, 1, 0);
+  for (uint32_t& px : plat::LockImage(*glass, 0)->pixels) px = 0x80FFFFFFu;
+  plat::SetBlend(plat::ALPHABLEND);
+  plat::DrawOverlay(glass.get(), 30, 20);
+  plat::SetColor(255, 0, 0);
+  plat::DrawRect(32, 22, 4, 4);  // drawn after it, shown under it
+  plat::SetColor(255, 255, 255);
+  uint32_t under = Screen().Read(33, 23);
+  EXPECT_EQ(under, 0xFFFF8080u);
+  Pixmap part;  // a read of part of it sees the overlay where it lies
+  ASSERT_TRUE(plat::ReadPixels(28, 21, 4, 2, part));
+  EXPECT_EQ(part.Read(1, 0), kBack);
+  EXPECT_EQ(part.Read(2, 0), Screen().Read(30, 21));
+  EXPECT_NE(part.Read(2, 0), kBack);
+  plat::Flip();
+  EXPECT_EQ(plat::LastFrame().Read(33, 23), under);
+  // Gone with the flip: the back buffer itself never had it.
+  EXPECT_EQ(Screen().Read(33, 23), 0xFFFF0000u);
+  plat::DrawOverlay(glass.get(), 30, 20);
+  plat::Cls();
+  EXPECT_EQ(Drawn(Screen()), 0);
 }
 
 TEST_F(Gfx, GrabbedAndReadPixelsAreTheBackBuffer) {

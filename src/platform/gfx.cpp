@@ -45,6 +45,11 @@ int Clamp255(int v) {
 
 // Exact values at multiples of 90 degrees keep quarter turns on whole pixels.
 void SinCos(float degrees, double& s, double& c) {
+  if (degrees == 0) {  // most drawing: no library call
+    s = 0;
+    c = 1;
+    return;
+  }
   double turns = degrees / 90.0;
   if (turns == std::floor(turns) && std::fabs(turns) < 1e9) {
     static const double kSin[4] = {0, 1, 0, -1};
@@ -317,7 +322,7 @@ SDL_Texture* gfx::FrameTexture(const Image& image, int frame) {
 // ---- Drawing ---------------------------------------------------------------------------
 
 void gfx::DrawQuad(const Image* image, int frame, const Corners& corners, float u0, float v0,
-                   float u1, float v1, bool textBlend) {
+                   float u1, float v1, bool textBlend, bool overlay) {
   SDL_BlendMode mode;
   SDL_Color colour;
   if (!PrepareColour(textBlend, mode, colour)) return;
@@ -337,7 +342,11 @@ void gfx::DrawQuad(const Image* image, int frame, const Corners& corners, float 
     source.v0 = v0;
     source.u1 = u1;
     source.v1 = v1;
-    gfx::SoftFill(c, source, colour, mode, false);
+    if (overlay) {
+      gfx::SoftOverlay(c, source, colour, mode);
+    } else {
+      gfx::SoftFill(c, source, colour, mode, false);
+    }
     return;
   }
   SDL_Renderer* renderer = screen.renderer;
@@ -363,12 +372,22 @@ void gfx::DrawQuad(const Image* image, int frame, const Corners& corners, float 
   SDL_RenderGeometry(renderer, texture, vertices, 4, kQuadIndices, 6);
 }
 
-void DrawImage(const Image* image, float x, float y, int frame) {
+namespace {
+void DrawWholeFrame(const Image* image, float x, float y, int frame, bool overlay) {
   if (!image || frame < 0 || frame >= image->FrameCount()) return;
   float w = static_cast<float>(image->width), h = static_cast<float>(image->height);
   Corners c =
       PlaceBox(x, y, -image->handleX, -image->handleY, w - image->handleX, h - image->handleY);
-  gfx::DrawQuad(image, frame, c, 0, 0, 1, 1);
+  gfx::DrawQuad(image, frame, c, 0, 0, 1, 1, false, overlay);
+}
+}  // namespace
+
+void DrawImage(const Image* image, float x, float y, int frame) {
+  DrawWholeFrame(image, x, y, frame, false);
+}
+
+void DrawOverlay(const Image* image, float x, float y, int frame) {
+  DrawWholeFrame(image, x, y, frame, true);
 }
 
 void DrawPixmap(const Pixmap& pixmap, int x, int y) {

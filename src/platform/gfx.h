@@ -154,6 +154,11 @@ const Pixmap* ImagePixels(const Image& image, int frame);
 // Draws a frame with its handle on (x, y) under the whole drawing state.
 // A null image or a missing frame draws nothing.
 void DrawImage(const Image* image, float x, float y, int frame = 0);
+// DrawImage for a picture laid over the whole frame, drawn as if after
+// everything else until the next Cls or Flip. The software back buffer blends
+// it in as the frame is copied out to be shown (or read back), so the frame's
+// pixels are read and written once for both.
+void DrawOverlay(const Image* image, float x, float y, int frame = 0);
 // Draws the (sx, sy, sw, sh) part of a frame as a sw x sh shape at (x, y).
 void DrawImageRect(const Image* image, float x, float y, float sx, float sy, float sw, float sh,
                    int frame = 0);

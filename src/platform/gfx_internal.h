@@ -56,8 +56,9 @@ void MarkDirty(Image& image, int frame);
 // (u0, v0)-(u1, v1) part of an image frame, or plain when `image` is null.
 // `textBlend` draws with alpha blending (additive under LIGHTBLEND) whatever
 // the blend mode, as anti-aliased glyphs need.
+// `overlay` draws it as the frame's overlay (see DrawOverlay).
 void DrawQuad(const Image* image, int frame, const Corners& corners, float u0, float v0, float u1,
-              float v1, bool textBlend = false);
+              float v1, bool textBlend = false, bool overlay = false);
 
 // The software rasteriser. A pixel is covered when its centre lies inside the
 // shape (the quad, or the ellipse inscribed in it); textures are sampled at
@@ -72,6 +73,16 @@ struct SoftSource {
 };
 void SoftFill(const Corners& corners, const SoftSource& source, SDL_Color colour,
               SDL_BlendMode mode, bool ellipse);
+// The software back buffer's overlay: drawn over the whole frame as it is
+// copied out to be shown or read (SoftShow), until the next Cls or Flip.
+void SoftOverlay(const Corners& corners, const SoftSource& source, SDL_Color colour,
+                 SDL_BlendMode mode);
+void SoftDropOverlay();
+// Blends the overlay into the back buffer itself, for a copy made by SDL.
+void SoftFlattenOverlay();
+// Copies a back-buffer rectangle (on the screen) to `dst`, `dstPitch` words a
+// row, opaque and with the overlay blended in.
+void SoftShow(int x, int y, int w, int h, uint32_t* dst, size_t dstPitch);
 // Room for the widest span, made when the back buffer is.
 void SoftReserve(int width);
 // Drops what the rasteriser keeps of an image (0: of every image).

@@ -7,12 +7,16 @@
 #include <cmath>
 #include <cstring>
 #include <iterator>
+#include <memory>
 #include <vector>
 
 #include "gfx_internal.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
 #endif
 
 namespace plat::gfx {
@@ -22,6 +26,7 @@ namespace {
 // One span's texel columns, texels and blend terms, reused from frame to frame.
 std::vector<int> spanColumns;
 std::vector<uint32_t> spanTexels, spanTerms;
+std::vector<int> spanBelow;  // see SpriteRows
 
 struct Texel {
   int a, r, g, b;
@@ -251,24 +256,6 @@ Target ScreenTarget() {
           static_cast<size_t>(screen.surface->pitch) / 4, 0, 0};
 }
 
-}  // namespace
-
-void SoftReserve(int width) {
-  spanColumns.resize(std::max(width, 1));
-  spanTexels.resize(std::max(width, 1));
-  spanTerms.resize(std::max(width, 1));
-  SoftForget(0);
-}
-
-namespace {
-
-struct Fill {
-  const Corners* c;
-  const SoftSource* src;
-  SDL_Color colour;
-  bool plainColour, ellipse;
-};
-
 // Pixels that may be touched by a quad with these corners, clipped to the screen.
 struct Box {
   int x0, y0, x1, y1;
@@ -283,6 +270,24 @@ Box Bounds(const Corners& c) {
           std::min(screen.width, static_cast<int>(std::ceil(maxX))),
           std::min(screen.height, static_cast<int>(std::ceil(maxY)))};
 }
+
+// A picture's BLEND or ADD terms texel by texel, kept from draw to draw, with
+// the runs of each row that are not clear.
+struct SpriteTerms {
+  const uint32_t* terms;  // width x height
+  const uint32_t* rows;   // runs of row y: runs[rows[y]] up to runs[rows[y + 1]]
+  const uint32_t* runs;   // first | end << 16
+  int width;
+};
+
+struct Fill {
+  const Corners* c;
+  const SoftSource* src;
+  SDL_Color colour;
+  bool plainColour, ellipse;
+  const SpriteTerms* sprite;  // null: the texels' terms are made as they are drawn
+  Box box;                    // Bounds of the corners
+};
 
 constexpr Term TermFor(SDL_BlendMode mode) {
   return mode == SDL_BLENDMODE_BLEND ? Term::Blend
@@ -300,12 +305,54 @@ void PutSpan(const Fill& f, const Target& target, int x, int y, int n, const uin
   } else if (Mode == SDL_BLENDMODE_MOD) {
     for (int i = 0; i < n; ++i) Put<Mode>(out[i], texels[i], f.colour, f.plainColour);
   } else {
-    uint32_t* terms = spanTerms.data();
-    TermSpan(texels, terms, n, f.colour, f.plainColour, term);
+    const uint32_t* terms = texels;
+    if (!f.sprite) {
+      TermSpan(texels, spanTerms.data(), n, f.colour, f.plainColour, term);
+      terms = spanTerms.data();
+    }
     if (Mode == SDL_BLENDMODE_ADD) {
       AddSpan(out, terms, n);
     } else {
       BlendSpan(out, terms, n);
+    }
+  }
+}
+
+// The rows of a square, nearest-sampled quad from a sprite's kept terms:
+// only the screen pixels over each run of texels that are not clear.
+template <SDL_BlendMode Mode>
+void SpriteRows(const Fill& f, const Target& target, int x0, int y0, int y1, int n, double t0,
+                double dt, double by) {
+  const Corners& c = *f.c;
+  const SpriteTerms& sprite = *f.sprite;
+  const Pixmap& p = *f.src->pixels;
+  const int* columns = spanColumns.data();
+  // below[k]: how many of the span's pixels read a column left of k. Columns
+  // only rise or only fall along a span, so a run of columns is a run of pixels.
+  if (spanBelow.size() < static_cast<size_t>(p.width) + 1) spanBelow.resize(p.width + 1);
+  int* below = spanBelow.data();
+  std::fill(below, below + p.width + 1, 0);
+  for (int i = 0; i < n; ++i) ++below[columns[i] + 1];
+  for (int k = 1; k <= p.width; ++k) below[k] += below[k - 1];
+  bool rising = columns[n - 1] >= columns[0];
+  uint32_t* gathered = spanTerms.data();
+  for (int y = y0; y < y1; ++y) {
+    double b = (y + 0.5 - c.y[0]) / by;
+    int ty = std::clamp(static_cast<int>(std::floor(t0 + b * dt)), 0, p.height - 1);
+    const uint32_t* row = sprite.terms + static_cast<size_t>(ty) * sprite.width;
+    for (uint32_t r = sprite.rows[ty]; r < sprite.rows[ty + 1]; ++r) {
+      int first = static_cast<int>(sprite.runs[r] & 0xFFFF),
+          end = static_cast<int>(sprite.runs[r] >> 16);
+      int lo = rising ? below[first] : n - below[end];
+      int hi = rising ? below[end] : n - below[first];
+      if (lo >= hi) continue;
+      for (int i = lo; i < hi; ++i) gathered[i - lo] = row[columns[i]];
+      uint32_t* out = target.At(x0 + lo, y);
+      if (Mode == SDL_BLENDMODE_ADD) {
+        AddSpan(out, gathered, hi - lo);
+      } else {
+        BlendSpan(out, gathered, hi - lo);
+      }
     }
   }
 }
@@ -328,7 +375,7 @@ void FillQuad(const Fill& f, const Target& target) {
   float maxX = std::max({c.x[0], c.x[1], c.x[2], c.x[3]});
   float minY = std::min({c.y[0], c.y[1], c.y[2], c.y[3]});
   float maxY = std::max({c.y[0], c.y[1], c.y[2], c.y[3]});
-  auto [x0, y0, x1, y1] = Bounds(c);
+  auto [x0, y0, x1, y1] = f.box;
   if (x0 >= x1 || y0 >= y1) return;
   double tw = p ? p->width : 1, th = p ? p->height : 1;
   double s0 = src.u0 * tw, ds = (src.u1 - src.u0) * tw;
@@ -357,6 +404,10 @@ void FillQuad(const Fill& f, const Target& target) {
       double a = (x + 0.5 - c.x[0]) / ax;
       int column = static_cast<int>(std::floor(s0 + a * ds));
       columns[x - x0] = std::clamp(column, 0, p->width - 1);
+    }
+    if (f.sprite && !Capture) {
+      SpriteRows<Mode>(f, target, x0, y0, y1, n, t0, dt, by);
+      return;
     }
     uint32_t alphaFill = p->hasAlpha ? 0 : 0xFF000000u;
     for (int y = y0; y < y1; ++y) {
@@ -397,8 +448,14 @@ void FillQuad(const Fill& f, const Target& target) {
         texel = 0xFFFFFFFFu;
         if (p) {
           double s = s0 + a * ds, t = t0 + b * dt;
-          texel = src.filtered ? Bilinear(*p, stride, s, t)
-                               : TexelAt(*p, stride, FloorInt(s), FloorInt(t));
+          if (f.sprite && !Capture) {
+            int tx = std::clamp(FloorInt(s), 0, p->width - 1);
+            int ty = std::clamp(FloorInt(t), 0, p->height - 1);
+            texel = f.sprite->terms[static_cast<size_t>(ty) * p->width + tx];
+          } else {
+            texel = src.filtered ? Bilinear(*p, stride, s, t)
+                                 : TexelAt(*p, stride, FloorInt(s), FloorInt(t));
+          }
         }
       }
       if (kSpans || Capture) {
@@ -528,8 +585,7 @@ void DrawCached(const CacheEntry& e, SDL_BlendMode mode) {
 bool DrawFromCache(const Fill& f, SDL_BlendMode mode) {
   if (mode != SDL_BLENDMODE_BLEND && mode != SDL_BLENDMODE_ADD) return false;
   if (!f.src->pixels || f.src->image == 0) return false;
-  Box box = Bounds(*f.c);
-  if (box.x0 >= box.x1 || box.y0 >= box.y1) return false;
+  const Box& box = f.box;
   if (static_cast<long>(box.x1 - box.x0) * (box.y1 - box.y0) < kCacheMinArea) return false;
   if (box.x1 - box.x0 > 65535) return false;
   CacheKey key = KeyOf(f, mode);
@@ -571,9 +627,310 @@ bool DrawFromCache(const Fill& f, SDL_BlendMode mode) {
   return true;
 }
 
+// ---- Sprite terms ----------------------------------------------------------------------
+// A sprite frame drawn again in the same colour and mode keeps its terms texel
+// by texel, wherever it is drawn, at whatever scale or turn: each draw then
+// only samples and blends them, and skips the clear runs of its rows. The
+// terms live in one arena; when it is full, every sprite starts afresh.
+
+struct SpriteKey {
+  uint64_t image;
+  const void* pixmap;
+  const void* data;
+  uint32_t edits, colour;
+  int32_t width, height, pitch, flags;
+};
+static_assert(sizeof(SpriteKey) == 3 * 8 + 6 * 4, "SpriteKey has padding");
+
+struct SpriteSlot {
+  SpriteKey key;
+  bool built;
+  uint32_t offset;  // in the arena: terms, then the row index, then the runs
+};
+
+constexpr size_t kSpriteSlots = 1024;
+constexpr size_t kArenaWords = size_t{1} << 18;
+struct SpriteCache {
+  SpriteSlot slots[kSpriteSlots] = {};
+  // Untouched (so not resident) until sprites fill it.
+  std::unique_ptr<uint32_t[]> arena;
+  size_t used = 0;
+};
+SpriteCache& Sprites() {
+  static SpriteCache* cache = new SpriteCache();
+  return *cache;
+}
+
+size_t SlotOf(const SpriteKey& k) {
+  uint64_t h = k.image * 0x9E3779B97F4A7C15ull;
+  h ^= reinterpret_cast<uintptr_t>(k.data) + (h << 6) + (h >> 2);
+  h ^= (static_cast<uint64_t>(k.colour) << 32 | k.edits) + (h << 6) + (h >> 2);
+  h ^= static_cast<uint64_t>(k.flags) + (h << 6) + (h >> 2);
+  return (h ^ h >> 29) % kSpriteSlots;
+}
+
+SpriteTerms ViewOf(const SpriteCache& cache, const SpriteSlot& slot) {
+  const uint32_t* at = cache.arena.get() + slot.offset;
+  size_t area = static_cast<size_t>(slot.key.width) * slot.key.height;
+  const uint32_t* rows = at + area;
+  return {at, rows, rows + slot.key.height + 1, slot.key.width};
+}
+
+// Makes the terms of the frame in the arena; false when they do not fit.
+bool BuildSprite(SpriteCache& cache, SpriteSlot& slot, const Fill& f, Term term) {
+  const Pixmap& p = *f.src->pixels;
+  size_t w = p.width, h = p.height;
+  size_t most = w * h + h + 1 + h * ((w + 1) / 2);
+  if (most > kArenaWords) return false;
+  if (cache.used + most > kArenaWords) {
+    for (SpriteSlot& s : cache.slots) s.built = false;
+    cache.used = 0;
+  }
+  uint32_t* terms = cache.arena.get() + cache.used;
+  uint32_t* rows = terms + w * h;
+  uint32_t* runs = rows + h + 1;
+  int stride = p.pitch >= p.width * 4 ? p.pitch / 4 : p.width;
+  uint32_t alphaFill = p.hasAlpha ? 0 : 0xFF000000u;
+  uint32_t count = 0;
+  for (size_t y = 0; y < h; ++y) {
+    uint32_t* row = terms + y * w;
+    const uint32_t* texels = p.pixels.data() + y * stride;
+    for (size_t x = 0; x < w; ++x) row[x] = texels[x] | alphaFill;
+    TermSpan(row, row, static_cast<int>(w), f.colour, f.plainColour, term);
+    rows[y] = count;
+    for (size_t x = 0; x < w;) {
+      if (row[x] == 0) {
+        ++x;
+        continue;
+      }
+      size_t first = x;
+      while (x < w && row[x] != 0) ++x;
+      runs[count++] = static_cast<uint32_t>(first | x << 16);
+    }
+  }
+  rows[h] = count;
+  slot.built = true;
+  slot.offset = static_cast<uint32_t>(cache.used);
+  cache.used += w * h + h + 1 + count;
+  return true;
+}
+
+// The kept terms for this draw, made now when they cost no more than the
+// draw itself; false when they are not kept.
+bool SpriteFor(const Fill& f, SDL_BlendMode mode, SpriteTerms& out) {
+  const SoftSource& src = *f.src;
+  const Pixmap& p = *src.pixels;
+  if (p.width > 0xFFFF) return false;
+  SpriteCache& cache = Sprites();
+  if (!cache.arena) return false;
+  SpriteKey k;
+  std::memset(&k, 0, sizeof k);
+  k.image = src.image;
+  k.pixmap = &p;
+  k.data = p.pixels.data();
+  k.edits = src.edits;
+  k.colour =
+      static_cast<uint32_t>(f.colour.a) << 24 | f.colour.r << 16 | f.colour.g << 8 | f.colour.b;
+  k.width = p.width;
+  k.height = p.height;
+  k.pitch = p.pitch;
+  k.flags = (p.hasAlpha ? 1 : 0) | mode << 1;
+  SpriteSlot& slot = cache.slots[SlotOf(k)];
+  if (slot.built && std::memcmp(&slot.key, &k, sizeof k) == 0) {
+    out = ViewOf(cache, slot);
+    return true;
+  }
+  // A frame drawn much smaller than it is (a star, a spark) costs less as it is.
+  long drawn = static_cast<long>(f.box.x1 - f.box.x0) * (f.box.y1 - f.box.y0);
+  if (static_cast<long>(p.width) * p.height > drawn) return false;
+  slot.key = k;
+  slot.built = false;
+  if (!BuildSprite(cache, slot, f, TermFor(mode))) return false;
+  out = ViewOf(cache, slot);
+  return true;
+}
+
+// ---- The overlay -----------------------------------------------------------------------
+// The picture laid over the whole frame keeps its terms too, and is blended in
+// only as the frame is copied out to be shown or read, so the frame's pixels
+// are read and written once for both.
+
+struct Overlay {
+  bool pending = false;
+  SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+  CacheEntry entry;
+};
+Overlay& TheOverlay() {
+  static Overlay* overlay = new Overlay();
+  return *overlay;
+}
+
+// Back-buffer pixels as shown: opaque.
+void CopyOpaque(uint32_t* dst, const uint32_t* src, int n) {
+  int i = 0;
+#if defined(__SSE2__)
+  const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+  for (; i + 4 <= n; i += 4) {
+    __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_or_si128(d, alpha));
+  }
+#endif
+  for (; i < n; ++i) dst[i] = src[i] | 0xFF000000u;
+}
+
+// dst = T + src (1 - T.a), opaque: BlendSpan's sums on a copy. Mul on 16-bit
+// lanes is (t + (t >> 8)) >> 8 with t = a b + 128, which is (t * 257) >> 16.
+#if defined(__SSE2__)
+inline __m128i Mul16Hi(__m128i a, __m128i b) {
+  return _mm_mulhi_epu16(_mm_add_epi16(_mm_mullo_epi16(a, b), _mm_set1_epi16(128)),
+                         _mm_set1_epi16(257));
+}
+#endif
+
+void BlendOut(uint32_t* dst, const uint32_t* src, const uint32_t* terms, int n) {
+  int i = 0;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+  const __m128i full = _mm_set1_epi16(255);
+  for (; i + 4 <= n; i += 4) {
+    __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(terms + i));
+    __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+    __m128i tlo = _mm_unpacklo_epi8(t, zero), thi = _mm_unpackhi_epi8(t, zero);
+    __m128i lo = Mul16Hi(_mm_unpacklo_epi8(d, zero), _mm_sub_epi16(full, Alphas16(tlo)));
+    __m128i hi = Mul16Hi(_mm_unpackhi_epi8(d, zero), _mm_sub_epi16(full, Alphas16(thi)));
+    __m128i out = _mm_add_epi8(t, _mm_packus_epi16(lo, hi));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_or_si128(out, alpha));
+  }
+#endif
+  for (; i < n; ++i) dst[i] = BlendTerm(src[i], terms[i]) | 0xFF000000u;
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+__attribute__((target("avx2"))) inline __m256i Mul16Wide(__m256i a, __m256i b) {
+  return _mm256_mulhi_epu16(_mm256_add_epi16(_mm256_mullo_epi16(a, b), _mm256_set1_epi16(128)),
+                            _mm256_set1_epi16(257));
+}
+
+// The same eight pixels at a time where the processor has AVX2.
+__attribute__((target("avx2"))) void BlendOutWide(uint32_t* dst, const uint32_t* src,
+                                                  const uint32_t* terms, int n) {
+  int i = 0;
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i alpha = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+  const __m256i full = _mm256_set1_epi16(255);
+  // Each pixel's alpha byte into its four 16-bit lanes.
+  const __m256i alphasLo = _mm256_setr_epi8(3, -1, 3, -1, 3, -1, 3, -1, 7, -1, 7, -1, 7, -1, 7, -1,
+                                            3, -1, 3, -1, 3, -1, 3, -1, 7, -1, 7, -1, 7, -1, 7, -1);
+  const __m256i alphasHi = _mm256_add_epi8(alphasLo, _mm256_set1_epi16(8));
+  for (; i + 8 <= n; i += 8) {
+    __m256i t = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(terms + i));
+    __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
+    __m256i lo = Mul16Wide(_mm256_unpacklo_epi8(d, zero),
+                           _mm256_sub_epi16(full, _mm256_shuffle_epi8(t, alphasLo)));
+    __m256i hi = Mul16Wide(_mm256_unpackhi_epi8(d, zero),
+                           _mm256_sub_epi16(full, _mm256_shuffle_epi8(t, alphasHi)));
+    __m256i out = _mm256_add_epi8(t, _mm256_packus_epi16(lo, hi));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), _mm256_or_si256(out, alpha));
+  }
+  BlendOut(dst + i, src + i, terms + i, n - i);
+}
+#endif
+
+using BlendOutFn = void (*)(uint32_t*, const uint32_t*, const uint32_t*, int);
+BlendOutFn PickBlendOut() {
+#if defined(__x86_64__) && defined(__GNUC__)
+  __builtin_cpu_init();
+  if (__builtin_cpu_supports("avx2")) return BlendOutWide;
+#endif
+  return BlendOut;
+}
+const BlendOutFn blendOut = PickBlendOut();
+
+void AddOut(uint32_t* dst, const uint32_t* src, const uint32_t* terms, int n) {
+  int i = 0;
+#if defined(__SSE2__)
+  const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+  for (; i + 4 <= n; i += 4) {
+    __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(terms + i));
+    __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_or_si128(_mm_adds_epu8(d, t), alpha));
+  }
+#endif
+  for (; i < n; ++i) dst[i] = AddTerm(src[i], terms[i]) | 0xFF000000u;
+}
+
 }  // namespace
 
+void SoftOverlay(const Corners& c, const SoftSource& src, SDL_Color colour, SDL_BlendMode mode) {
+  if (!screen.surface) return;
+  Overlay& o = TheOverlay();
+  o.pending = false;
+  bool plain = colour.r == 255 && colour.g == 255 && colour.b == 255 && colour.a == 255;
+  Fill f = {&c, &src, colour, plain, false, nullptr, Bounds(c)};
+  const Box& box = f.box;
+  bool keepable = (mode == SDL_BLENDMODE_BLEND || mode == SDL_BLENDMODE_ADD) && src.pixels &&
+                  src.image != 0 && src.pixels->width > 0 && src.pixels->height > 0 &&
+                  box.x0 < box.x1 && box.y0 < box.y1 && box.x1 - box.x0 <= 65535;
+  if (!keepable) {
+    SoftFill(c, src, colour, mode, false);
+    return;
+  }
+  CacheKey key = KeyOf(f, mode);
+  if (!o.entry.built || !(o.entry.key == key)) {
+    o.entry.key = key;
+    if (mode == SDL_BLENDMODE_ADD) {
+      Build<SDL_BLENDMODE_ADD>(o.entry, f, box);
+    } else {
+      Build<SDL_BLENDMODE_BLEND>(o.entry, f, box);
+    }
+  }
+  o.mode = mode;
+  o.pending = true;
+}
+
+void SoftDropOverlay() {
+  TheOverlay().pending = false;
+}
+
+void SoftFlattenOverlay() {
+  Overlay& o = TheOverlay();
+  if (o.pending && screen.surface) DrawCached(o.entry, o.mode);
+  o.pending = false;
+}
+
+void SoftShow(int x, int y, int w, int h, uint32_t* dst, size_t dstPitch) {
+  const Overlay& o = TheOverlay();
+  const Box& box = o.entry.box;
+  int ow = box.x1 - box.x0;
+  Target back = ScreenTarget();
+  for (int row = 0; row < h; ++row) {
+    const uint32_t* from = back.At(x, y + row);
+    uint32_t* to = dst + static_cast<size_t>(row) * dstPitch;
+    int r = y + row - box.y0;
+    int a = x, b = x;  // the overlay's span on this row, within the copy
+    if (o.pending && r >= 0 && r < box.y1 - box.y0) {
+      a = std::clamp(box.x0 + o.entry.first[r], x, x + w);
+      b = std::clamp(box.x0 + o.entry.last[r], a, x + w);
+    }
+    CopyOpaque(to, from, a - x);
+    if (b > a) {
+      const uint32_t* terms = o.entry.terms.data() + static_cast<size_t>(r) * ow + (a - box.x0);
+      auto blend = o.mode == SDL_BLENDMODE_ADD ? AddOut : blendOut;
+      blend(to + (a - x), from + (a - x), terms, b - a);
+    }
+    CopyOpaque(to + (b - x), from + (b - x), x + w - b);
+  }
+}
+
 void SoftForget(uint64_t image) {
+  Overlay& overlay = TheOverlay();
+  if (image == 0 || overlay.entry.key.image == image) overlay = Overlay();
+  SpriteCache& sprites = Sprites();
+  for (SpriteSlot& s : sprites.slots) {
+    if (image == 0 || s.key.image == image) s = SpriteSlot();
+  }
+  if (image == 0) sprites.used = 0;
   Cache& cache = TheCache();
   for (CacheEntry& e : cache.entries) {
     if (image == 0 || e.key.image == image) e = CacheEntry();
@@ -583,13 +940,30 @@ void SoftForget(uint64_t image) {
   }
 }
 
+void SoftReserve(int width) {
+  spanColumns.resize(std::max(width, 1));
+  spanTexels.resize(std::max(width, 1));
+  spanTerms.resize(std::max(width, 1));
+  SoftForget(0);
+  SpriteCache& sprites = Sprites();
+  if (!sprites.arena) sprites.arena.reset(new uint32_t[kArenaWords]);
+}
+
 void SoftFill(const Corners& c, const SoftSource& src, SDL_Color colour, SDL_BlendMode mode,
               bool ellipse) {
   if (!screen.surface) return;
   if (src.pixels && (src.pixels->width <= 0 || src.pixels->height <= 0)) return;
   bool plain = colour.r == 255 && colour.g == 255 && colour.b == 255 && colour.a == 255;
-  Fill f = {&c, &src, colour, plain, ellipse};
+  Fill f = {&c, &src, colour, plain, ellipse, nullptr, Bounds(c)};
+  if (f.box.x0 >= f.box.x1 || f.box.y0 >= f.box.y1) return;
+  // Blending with a clear colour changes nothing.
+  if ((mode == SDL_BLENDMODE_BLEND || mode == SDL_BLENDMODE_ADD) && colour.a == 0) return;
   if (DrawFromCache(f, mode)) return;
+  SpriteTerms sprite;
+  if ((mode == SDL_BLENDMODE_BLEND || mode == SDL_BLENDMODE_ADD) && src.pixels && !ellipse &&
+      !src.filtered && src.image != 0 && SpriteFor(f, mode, sprite)) {
+    f.sprite = &sprite;
+  }
   switch (mode) {
     case SDL_BLENDMODE_BLEND:
       Draw<SDL_BLENDMODE_BLEND>(f);

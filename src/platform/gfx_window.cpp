@@ -307,14 +307,11 @@ bool ReadScreen(int x, int y, int w, int h, uint32_t* dst, int strideWords) {
   SDL_Rect rect = {x0, y0, x1 - x0, y1 - y0};
   uint32_t* at = dst + static_cast<size_t>(y0 - y) * strideWords + (x0 - x);
   if (gfx::Software()) {
-    const uint8_t* pixels = static_cast<const uint8_t*>(screen.surface->pixels);
-    for (int row = 0; row < rect.h; ++row) {
-      const uint8_t* from =
-          pixels + static_cast<size_t>(rect.y + row) * screen.surface->pitch + rect.x * 4;
-      std::memcpy(at + static_cast<size_t>(row) * strideWords, from, rect.w * 4);
-    }
-  } else if (SDL_RenderReadPixels(screen.renderer, &rect, SDL_PIXELFORMAT_ARGB8888, at,
-                                  strideWords * 4) != 0) {
+    gfx::SoftShow(rect.x, rect.y, rect.w, rect.h, at, strideWords);
+    return true;
+  }
+  if (SDL_RenderReadPixels(screen.renderer, &rect, SDL_PIXELFORMAT_ARGB8888, at, strideWords * 4) !=
+      0) {
     return false;
   }
   // The back buffer has no alpha of its own: what is read is opaque.
@@ -372,9 +369,18 @@ void PresentSoftware() {
     // The borders stay black until the window's pixels are made anew.
     if (out != windowPixels || out->w != dst.w || out->h != dst.h) SDL_FillRect(out, nullptr, 0);
     windowPixels = out;
-    if (dst.w == screen.width && dst.h == screen.height) {
-      SDL_BlitSurface(screen.surface, nullptr, out, &dst);
+    const SDL_PixelFormat* f = out->format;
+    bool sameLayout =
+        f->BytesPerPixel == 4 && f->Rmask == 0xFF0000u && f->Gmask == 0xFF00u && f->Bmask == 0xFFu;
+    if (dst.w == screen.width && dst.h == screen.height && sameLayout &&
+        SDL_LockSurface(out) == 0) {
+      // One pass: the frame and its overlay straight into the window's pixels.
+      size_t pitch = static_cast<size_t>(out->pitch) / 4;
+      uint32_t* to = static_cast<uint32_t*>(out->pixels) + dst.y * pitch + dst.x;
+      gfx::SoftShow(0, 0, dst.w, dst.h, to, pitch);
+      SDL_UnlockSurface(out);
     } else {
+      gfx::SoftFlattenOverlay();
       SDL_BlitScaled(screen.surface, nullptr, out, &dst);
     }
   }
@@ -464,6 +470,7 @@ void Flip() {
     }
     // A playback sets the time from its recording instead.
     if (!detail::PlayingTicks()) AdvanceVirtualClock(1000.0 / kFramesPerSecond);
+    gfx::SoftDropOverlay();
   } else if (screen.window) {
     if (gfx::CatchingUp()) {
       // A step that was due already: run, not shown; its slot is spent.
@@ -472,6 +479,7 @@ void Flip() {
     } else {
       if (gfx::Software()) {
         PresentSoftware();
+        gfx::SoftDropOverlay();
       } else {
         PresentOpenGl();
       }
@@ -488,6 +496,7 @@ void Flip() {
 void Cls() {
   if (DrawingSkipped()) return;
   if (gfx::Software()) {
+    gfx::SoftDropOverlay();
     SDL_FillRect(screen.surface, nullptr,
                  0xFF000000u | static_cast<uint32_t>(clsR) << 16 | clsG << 8 | clsB);
     return;

@@ -87,7 +87,7 @@ void DrawCrtOverlay() {
   plat::SetScale(1, 1);
   plat::SetColor(255, 255, 255);
   plat::SetBlend(plat::ALPHABLEND);
-  plat::DrawImage(CrtImage.get(), 0, 0, 0);
+  plat::DrawOverlay(CrtImage.get(), 0, 0, 0);
   plat::SetAlpha(1.0f);
 }
 
