@@ -3,6 +3,7 @@
 // mode, through the same keys and sticks a player uses.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <climits>
 #include <cstdio>
 #include <string>
@@ -14,6 +15,7 @@
 #include "persist/hiscore.h"
 #include "persist/netboard.h"
 #include "platform/platform.h"
+#include "present/message.h"
 #include "rules/waves.h"
 #include "shell/headless.h"
 #include "shell/ingame.h"
@@ -284,6 +286,50 @@ TEST_F(FrontEndTest, TheScoreTableTogglesTheBoardWhichPagesByTenLines) {
   EXPECT_EQ(Flow.ShowNetBoard, 0);
   Type(kP1, "C");
   EXPECT_EQ(Flow.MenuScreen, 0);
+}
+
+// The board is anyone's file: a score of any length stays in its column,
+// clear of the badge and the frame.
+TEST_F(FrontEndTest, ABoardScoreOfAnyLengthStaysInItsColumn) {
+  auto shown = [&](const std::string& score) {
+    BoardServer server(BoardReply(kNetBoardMarker, {score + " ABCDEF"}));
+    WriteBoardSettings(server.Host(), "");
+    OnScreen(4);
+    Flow.ShowNetBoard = 0;
+    Press({kP1.back});
+    EXPECT_EQ(Flow.ShowNetBoard, 1) << score.size();
+    Frames(1);
+    return game_.Frame();
+  };
+  const plat::Pixmap short_ = shown("1"), huge = shown(std::string(60000, '9'));
+  // Right of the column's last letter (the 23rd from x 105), row 1.
+  for (int y = 53; y < 53 + 16; ++y) {
+    for (int x = 105 + 23 * 18; x < short_.width; ++x) {
+      ASSERT_EQ(huge.Read(x, y), short_.Read(x, y)) << x << "," << y;
+    }
+  }
+  EXPECT_NE(huge.pixels, short_.pixels) << "the long score is drawn, shortened";
+}
+
+// A silent server is waited for with the window going: frames are drawn with
+// a line saying so, and Escape ends the wait and the program at once.
+TEST_F(FrontEndTest, TheWindowKeepsDrawingWhileTheBoardIsWaitedFor) {
+  BoardServer server("", BoardServer::Manner::Silent);
+  WriteBoardSettings(server.Host(), "");
+  NetBoard.FetchDeadlineMs = 600;
+  OnScreen(4);
+  int before = plat::Millisecs();
+  Press({kP1.back});
+  EXPECT_EQ(Flow.ShowNetBoard, 0);
+  // Each frame drawn moves the virtual clock a sixtieth of a second on.
+  EXPECT_GE(plat::Millisecs() - before, 20 * 1000 / 60) << "frames drawn while waiting";
+
+  NetBoard.FetchDeadlineMs = 60000;
+  plat::ScheduleKey(plat::Millisecs() + 200, plat::VK_ESCAPE, true);
+  auto start = std::chrono::steady_clock::now();
+  EXPECT_FALSE(Press({kP1.back})) << "Escape ends the program";
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+  EXPECT_EQ(Message.Text, "Waiting for the board");
 }
 
 TEST_F(FrontEndTest, ScoresShowGroupedWhateverTheirSize) {

@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "common/flow.h"
 #include "common/pictures.h"
 #include "common/settings.h"
 #include "persist/colours.h"
@@ -114,4 +115,61 @@ TEST(KilledWrites, TheRiderColourPicturesAreAlwaysWholeOnes) {
   }
   ASSERT_GE(whole.size(), 7u) << "the colourings change the pictures";
   KillWhileWriting(paint, files, whole, 60, 150);
+}
+
+// A player's three pictures are one save: killed after any of its steps, the
+// next start shows the three old pictures or the three new ones, never a mix.
+TEST(KilledWrites, TheThreeRiderColourPicturesAreSavedAsOne) {
+  ScratchGameFolder folder;
+  HeadlessGame game;
+  std::vector<std::string> files;
+  for (const pictures::Picture* p :
+       {&pictures::Rider[0], &pictures::RiderPal[0], &pictures::RiderRise[0]}) {
+    files.push_back(std::string("gfx/") + p->File);
+  }
+  auto set = [&] {
+    std::vector<std::string> bytes;
+    for (const std::string& f : files) bytes.push_back(ReadBytes(f));
+    return bytes;
+  };
+  // A save in `colour` killed after its step `at` (0: never), in a child.
+  static int steps, killAt;
+  auto save = [&](int at, uint32_t colour) {
+    pid_t child = fork();
+    if (child == 0) {
+      steps = 0;
+      killAt = at;
+      ColourSaveStep = [] {
+        if (++steps == killAt) _exit(0);
+      };
+      Settings.RiderColor1[0] = colour;
+      PickRiderColour(0, 0, 0, true);
+      SaveRiderColours(0);
+      _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    LoadGraphicsMended(Flow.FilterInUse, true);  // what the next start does first
+  };
+  const uint32_t oldColour = Settings.RiderColor1[0], newColour = oldColour ^ 0x00ffffff;
+  save(0, oldColour);
+  const std::vector<std::string> before = set();
+  save(0, newColour);
+  const std::vector<std::string> after = set();
+  ASSERT_NE(before, after);
+  save(0, oldColour);
+  ASSERT_EQ(set(), before);
+  bool sawOld = false, sawNew = false;
+  for (int at = 1; at <= 8; ++at) {
+    save(at, newColour);
+    std::vector<std::string> now = set();
+    ASSERT_TRUE(now == before || now == after) << "a mixed set after a kill at step " << at;
+    sawOld = sawOld || now == before;
+    sawNew = sawNew || now == after;
+    if (now == after) save(0, oldColour);  // the old colours for the next kill
+  }
+  EXPECT_TRUE(sawOld && sawNew) << "kills fell before and after the point of commit";
+  for (const std::string& f : files) {
+    EXPECT_EQ(ReadBytes(f + ".new"), "") << "nothing staged is left";
+  }
 }

@@ -3,8 +3,10 @@
 // the board's own sort, and every way a server or an uploader can misbehave.
 #include "persist/netboard.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -14,6 +16,7 @@
 #include <filesystem>
 #include <functional>
 #include <iterator>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -601,6 +604,72 @@ TEST(BoardFetch, HostsByNameAndMalformedHostsAndPaths) {
   plat::FetchLimits none;
   none.deadlineMs = 0;
   EXPECT_FALSE(plat::HttpGet(server.Host(), "/", body, none));
+}
+
+// The uploader gets standard input, output and error, and none of the
+// game's own files or sockets, however they were opened.
+TEST_F(NetBoardTest, TheUploaderStartsWithOnlyItsStandardStreams) {
+  int leaked = open(".", O_RDONLY);  // not close-on-exec
+  ASSERT_GE(leaked, 0);
+  // The listing is of the shell the game started ($$), made from a subshell.
+  EXPECT_EQ(plat::RunCommand("(ls /proc/$$/fd) > fds.txt", 5000), plat::RunResult::Ended);
+  close(leaked);
+  EXPECT_EQ(ReadBytes("fds.txt"), "0\n1\n2\n");
+}
+
+// What the game opens itself (songs, sounds, pictures, the board's socket)
+// is close-on-exec, for any program started otherwise.
+TEST(GameFiles, EveryDescriptorTheGameOpensIsCloseOnExec) {
+  auto open = [] {
+    std::vector<std::string> fds = plat::ListFolder("/proc/self/fd");
+    return std::set<std::string>(fds.begin(), fds.end());
+  };
+  const std::set<std::string> before = open();
+  ScratchGameFolder folder;
+  HeadlessGame game;
+  game.RunFrames(5);  // the title's song plays
+  BoardServer silent("", BoardServer::Manner::Silent);
+  WriteBoardSettings(silent.Host(), "");
+  NetBoard.FetchDeadlineMs = 2000;
+  std::set<std::string> checked;
+  LoadNetBoard([&] {
+    for (const std::string& fd : open()) {
+      int flags = fcntl(std::atoi(fd.c_str()), F_GETFD);
+      if (before.count(fd) || flags < 0 || !checked.insert(fd).second) continue;
+      std::error_code gone;  // the listing's own descriptor is gone by now
+      EXPECT_TRUE(flags & FD_CLOEXEC)
+          << std::filesystem::read_symlink("/proc/self/fd/" + fd, gone).string();
+    }
+    return false;
+  });
+  EXPECT_GE(checked.size(), 2u) << "a song and the socket at least";
+}
+
+// The wait for the server and for the uploader runs a frame of the window
+// every slice, and stops as soon as the frame gives it up.
+TEST_F(NetBoardTest, WaitsRunTheWindowAndCanBeGivenUp) {
+  BoardServer silent("", BoardServer::Manner::Silent);
+  WriteBoardSettings(silent.Host(), "sleep 30");
+  struct Case {
+    int giveUpAt;  // the frame that gives the wait up; 0: none does
+    int minFrames, maxMs;
+  };
+  for (const Case& c : {Case{0, kDeadlineMs / 2 / plat::kWaitSliceMs, kDeadlineMs + kSlackMs},
+                        Case{3, 3, kDeadlineMs / 2}}) {
+    int frames = 0;
+    auto frame = [&] { return ++frames != c.giveUpAt; };
+    auto start = SteadyClock::now();
+    EXPECT_FALSE(LoadNetBoard(frame));
+    EXPECT_GE(frames, c.minFrames);
+    EXPECT_LT(MsSince(start), c.maxMs);
+  }
+  BoardServer board(Board(Scores(3, 900, 10)));
+  WriteBoardSettings(board.Host(), "sleep 30");
+  int frames = 0;
+  auto start = SteadyClock::now();
+  SubmitNetScore(Entry(500, "ME"), [&] { return ++frames < 5; });
+  EXPECT_EQ(frames, 5);
+  EXPECT_LT(MsSince(start), kGraceMs + kSlackMs) << "the hung uploader is given up";
 }
 
 TEST(Uploader, CommandsRunToTheirEndOrAreEndedAtTheLimit) {

@@ -3,6 +3,7 @@
 #include "shell/replay.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <string>
@@ -99,7 +100,6 @@ TEST_F(ReplayTest, DamagedRecordingsAreRefusedWithAReason) {
     EXPECT_NE(result.message.find(c.reason), std::string::npos) << result.message;
   }
   // Too large to be a recording: read no further than a recording can be.
-  ASSERT_EQ(truncate("huge.vxr", 0), -1);
   WriteBytes("huge.vxr", "VXRP");
   ASSERT_EQ(truncate("huge.vxr", 100 << 20), 0);
   Replay replay;
@@ -108,4 +108,32 @@ TEST_F(ReplayTest, DamagedRecordingsAreRefusedWithAReason) {
   EXPECT_NE(error.find("too large"), std::string::npos) << error;
   EXPECT_FALSE(ReadReplay("missing.vxr", replay, error));
   EXPECT_NE(error.find("cannot be read"), std::string::npos) << error;
+}
+
+// A huge file (sparse: it costs the disk nothing) is refused by its size,
+// without a byte of it read into memory.
+TEST(ReplayFile, AHugeSparseFileIsRefusedUnread) {
+  ScratchGameFolder folder;
+  WriteBytes("huge.vxr", "");
+  ASSERT_EQ(truncate("huge.vxr", 2LL << 30), 0);
+  // Peak memory is measured in a child, its high-water mark reset first.
+  auto peakKb = [] {
+    std::string status = ReadBytes("/proc/self/status");
+    size_t at = status.find("VmHWM:");
+    return at == std::string::npos ? 0L : std::stol(status.substr(at + 6));
+  };
+  pid_t child = fork();
+  if (child == 0) {
+    WriteBytes("/proc/self/clear_refs", "5");
+    long before = peakKb();
+    Replay replay;
+    std::string error;
+    bool read = ReadReplay("huge.vxr", replay, error);
+    _exit(!read && error == "too large to be a recorded game" && peakKb() - before < 20 * 1024 ? 0
+                                                                                               : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+      << "refused, with under 20 MB more resident";
 }

@@ -20,6 +20,7 @@ struct FlowState {
   int CheatOn = 0;          // 1 = the hidden mode: ten lives in the next game
   int PracticeOn = 0;       // 1 = a practice game in the arena: no score is filed
   int ReturnGuard = 0;      // 1 on the first front-end frame after a game
+  int QuitAfterWait = 0;    // 1 when Escape went while the board was waited for
   std::string CheatInput;   // the last letters of player 1's menu inputs (at most ten)
   // Menu moves along an axis are blocked until that player's stick is back
   // near the centre (1 = blocked).

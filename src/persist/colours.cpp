@@ -1,10 +1,16 @@
 #include "persist/colours.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <string>
+
 #include "common/flow.h"
 #include "common/pictures.h"
 #include "common/settings.h"
 #include "common/units.h"
 #include "platform/gfx.h"
+#include "platform/system.h"
+#include "present/message.h"
 #include "world/graphics.h"
 
 namespace {
@@ -63,21 +69,136 @@ void FindPaletteColour(uint32_t argb) {
   }
 }
 
-void SaveRiderColours(int player) {
-  if (player < 0 || player > 1) return;
-  // The master is recoloured whole, every frame at once.
-  plat::ImagePtr sheet = plat::LoadImage(PathOf(pictures::RiderMaster[player]), 0);
-  if (sheet) {
-    plat::Pixmap* pixels = plat::LockImage(*sheet, 0);
-    for (uint32_t& pixel : pixels->pixels) pixel = Recolour(player, pixel);
-    plat::SavePixmap(*pixels, PathOf(pictures::Rider[player]), 9);
-  }
-  plat::SavePixmap(RiderPalPixmaps[player], PathOf(pictures::RiderPal[player]), 9);
-  plat::ImagePtr strip = Read(pictures::Rider[player], 0);
-  if (strip) {
-    if (const plat::Pixmap* rise = plat::LockImage(*strip, pictures::RiseFrame)) {
-      plat::SavePixmap(*rise, PathOf(pictures::RiderRise[player]), 9);
+namespace {
+
+const char* const kSets[2] = {"gfx/", "gfx/jpn/"};
+
+// A player's three pictures in one set are saved as one: each new picture is
+// staged beside its old one as "<name>.new", then the intent "rider<n>.set"
+// is written (from here the save always ends), the staged pictures are
+// renamed over the old ones, and the intent goes. A start-up finds either
+// no intent (the staged pictures are dropped: the old set is whole) or an
+// intent (the renames are finished: the new set is whole).
+const pictures::Picture* const kSaved[2][3] = {
+    {&pictures::Rider[0], &pictures::RiderPal[0], &pictures::RiderRise[0]},
+    {&pictures::Rider[1], &pictures::RiderPal[1], &pictures::RiderRise[1]}};
+
+std::string In(const char* set, const pictures::Picture& picture) {
+  return set + std::string(picture.File);
+}
+std::string Staged(const std::string& path) {
+  return path + ".new";
+}
+std::string Intent(const char* set, int player) {
+  return set + std::string("rider") + std::to_string(player + 1) + ".set";
+}
+
+void Step() {
+  if (ColourSaveStep) ColourSaveStep();
+}
+
+// The renames of a save whose intent is written, then the intent's end.
+void CompleteSave(const char* set, int player) {
+  for (const pictures::Picture* saved : kSaved[player]) {
+    std::string path = In(set, *saved);
+    if (plat::GetPathType(Staged(path)) == plat::PathType::File) {
+      plat::RenameFile(Staged(path), path);
+      Step();
     }
   }
+  plat::SyncFolder(set);
+  plat::DeleteFile(Intent(set, player));
+  plat::SyncFolder(set);
+}
+
+void FinishSave(const char* set, int player) {
+  if (plat::GetPathType(Intent(set, player)) == plat::PathType::File) {
+    CompleteSave(set, player);
+  } else {
+    for (const pictures::Picture* saved : kSaved[player]) {
+      plat::DeleteFile(Staged(In(set, *saved)));
+    }
+  }
+  for (const pictures::Picture* saved : kSaved[player]) {
+    plat::RemoveUnfinishedWrites(In(set, *saved));
+    plat::RemoveUnfinishedWrites(Staged(In(set, *saved)));
+  }
+  plat::RemoveUnfinishedWrites(Intent(set, player));
+}
+
+// Writes the three pictures (sheet, swatch, rising frame) as one; false, with
+// the old set whole, when the disk refuses.
+bool SaveSet(const char* set, int player, const plat::Pixmap& sheet, const plat::Pixmap& swatch) {
+  std::string sheetPath = In(set, pictures::Rider[player]);
+  bool ok = plat::SavePixmap(sheet, Staged(sheetPath), 9);
+  Step();
+  ok = ok && plat::SavePixmap(swatch, Staged(In(set, pictures::RiderPal[player])), 9);
+  Step();
+  if (ok) {
+    // The rising frame is cut from the sheet as the game will read it.
+    const pictures::Picture& rider = pictures::Rider[player];
+    plat::ImagePtr strip =
+        plat::LoadAnimImage(Staged(sheetPath), rider.W, rider.H, 0, rider.Frames, 0);
+    const plat::Pixmap* rise = strip ? plat::LockImage(*strip, pictures::RiseFrame) : nullptr;
+    ok = rise && plat::SavePixmap(*rise, Staged(In(set, pictures::RiderRise[player])), 9);
+    Step();
+  }
+  ok = ok && plat::WriteFileAtomic(Intent(set, player), "rider colours\n");
+  Step();
+  if (!ok) {
+    FinishSave(set, player);  // drops what was staged
+    return false;
+  }
+  CompleteSave(set, player);
+  return true;
+}
+
+// The master sheet (every frame at once) or swatch in the player's colours;
+// false when the master cannot be read.
+bool Recoloured(const char* set, const pictures::Picture& master, int player, plat::Pixmap& out) {
+  if (!plat::LoadPixmap(In(set, master), out)) {
+    plat::NoteFileError(ENOENT);
+    return false;
+  }
+  for (uint32_t& pixel : out.pixels) pixel = Recolour(player, pixel);
+  return true;
+}
+
+}  // namespace
+
+void SaveRiderColours(int player) {
+  if (player < 0 || player > 1) return;
+  const char* set = SetFolder();
+  FinishSave(set, player);
+  plat::Pixmap sheet;
+  if (!Recoloured(set, pictures::RiderMaster[player], player, sheet) ||
+      !SaveSet(set, player, sheet, RiderPalPixmaps[player])) {
+    ReportSaveFailure(In(set, pictures::Rider[player]), "rider colours");
+  }
   LoadGraphics(Flow.FilterInUse);
+}
+
+void LoadGraphicsMended(int filter, bool required) {
+  if (required) {
+    for (const char* set : kSets) {
+      for (int player = 0; player < 2; ++player) FinishSave(set, player);
+    }
+  }
+  LoadGraphics(filter, required);
+  bool mended = false;
+  for (int player = 0; player < 2; ++player) {
+    if (UnreadableRider[player].empty()) continue;
+    const char* set = SetFolder();
+    plat::Pixmap sheet, swatch;
+    bool made = Recoloured(set, pictures::RiderMaster[player], player, sheet) &&
+                Recoloured(set, pictures::RiderPalMaster[player], player, swatch) &&
+                SaveSet(set, player, sheet, swatch);
+    std::fprintf(stderr, "vexlan: %s cannot be read: %s\n", UnreadableRider[player].c_str(),
+                 made ? "made again in the saved colours" : "cannot be made again");
+    mended = mended || made;
+  }
+  if (mended) LoadGraphics(filter, required);
+  for (const std::string& path : UnreadableRider) {
+    if (required && !path.empty()) plat::Fatal("cannot load " + path);
+  }
 }

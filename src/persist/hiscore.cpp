@@ -26,6 +26,7 @@
 #include "common/pictures.h"
 #include "platform/input.h"
 #include "platform/system.h"
+#include "present/message.h"
 #include "world/graphics.h"
 
 namespace {
@@ -128,7 +129,10 @@ void DropPortraitsInFlight() {
 // leaves the intent for the next read to try again.
 void CompleteFiling(const std::string& table, int c) {
   if (!MovePortraitsDown(c)) return;
-  if (!plat::WriteFileAtomic(kTableFile, table)) return;
+  if (!plat::WriteFileAtomic(kTableFile, table)) {
+    ReportSaveFailure(kTableFile, "score table");
+    return;
+  }
   if (!plat::DeleteFile(kIntentFile)) return;
   // The intent must be gone for good before a picture takes its final name,
   // or a redo after a power loss would move the new pictures down again.
@@ -194,8 +198,8 @@ void InsertHiScore(const std::string& name, int score, int player) {
     // file was short or missing).
     if (InMemory()) {
       HiTable.InMemory = EncodeHiScores();
-    } else {
-      plat::WriteFileAtomic(kTableFile, EncodeHiScores());
+    } else if (!plat::WriteFileAtomic(kTableFile, EncodeHiScores())) {
+      ReportSaveFailure(kTableFile, "score table");
     }
     return;
   }
@@ -226,6 +230,7 @@ void InsertHiScore(const std::string& name, int score, int player) {
   std::string intent = table;
   plat::PutInt32LE(intent, c);
   if (!plat::WriteFileAtomic(kIntentFile, intent)) {
+    ReportSaveFailure(kIntentFile, "score table");
     for (const char* folder : kFolders) plat::DeleteFile(Staged(folder));
     ReadTable();  // nothing was filed
     return;

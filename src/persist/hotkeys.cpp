@@ -6,10 +6,12 @@
 
 #include "common/flow.h"
 #include "common/settings.h"
+#include "persist/colours.h"
 #include "persist/hiscore.h"
 #include "platform/gfx.h"
 #include "platform/input.h"
 #include "platform/system.h"
+#include "present/message.h"
 #include "world/graphics.h"
 
 namespace {
@@ -42,7 +44,7 @@ int64_t SnapNumber(const std::string& name) {
 // Pictures in memory are reloaded wholesale; the score table's portraits
 // come with the table, so they are reloaded after the rest.
 void ReloadGraphics(int filter) {
-  LoadGraphics(filter);
+  LoadGraphicsMended(filter);
   LoadHiScores();
 }
 
@@ -58,7 +60,8 @@ void TakeScreenshot() {
   plat::Pixmap playArea;
   int x = Flow.Windowed ? 0 : 26, y = Flow.Windowed ? 0 : 16;
   if (!plat::ReadPixels(x, y, 588, 448, playArea)) return;
-  plat::SavePixmap(playArea, kSnapFolder + ("snap_" + std::to_string(largest + 1) + ".png"), 9);
+  std::string path = kSnapFolder + ("snap_" + std::to_string(largest + 1) + ".png");
+  if (!plat::SavePixmap(playArea, path, 9)) ReportSaveFailure(path, "screenshot");
 }
 
 void RemoveUnfinishedScreenshots() {

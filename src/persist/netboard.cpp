@@ -24,12 +24,12 @@ std::string Trimmed(const std::string& text) {
   return text.substr(first, last - first + 1);
 }
 
-bool FetchBoard(std::vector<std::string>& entries) {
+bool FetchBoard(std::vector<std::string>& entries, const plat::Waiting& waiting) {
   entries.clear();
   std::string body;
   plat::FetchLimits limits;
   limits.deadlineMs = NetBoard.FetchDeadlineMs;
-  return plat::HttpGet(NetBoard.NetBoardHost, kNetBoardPath, body, limits) &&
+  return plat::HttpGet(NetBoard.NetBoardHost, kNetBoardPath, body, limits, waiting) &&
          BoardEntries(body, entries);
 }
 
@@ -55,7 +55,7 @@ std::string MergedBoard(const std::string& entry, int slot) {
 }
 
 // Sends the entry; false for every way it can fail.
-bool Submit(const std::string& entry) {
+bool Submit(const std::string& entry, const plat::Waiting& waiting) {
   LoadNetBoardSettings();
   // Nothing to fetch from or hand the file to; and an entry that would split
   // into lines of its own is not one entry.
@@ -63,7 +63,7 @@ bool Submit(const std::string& entry) {
   if (entry.find_first_of("\r\n") != std::string::npos) return false;
 
   std::vector<std::string> entries;
-  if (!FetchBoard(entries)) return false;
+  if (!FetchBoard(entries, waiting)) return false;
   for (size_t i = 0; i < entries.size(); ++i) NetBoard.NetScoreLines[i] = std::move(entries[i]);
 
   // Below every line of the same score: the first free slot or lower key.
@@ -78,7 +78,8 @@ bool Submit(const std::string& entry) {
   if (!plat::WriteFileAtomic(kNetScoreFile, MergedBoard(entry, slot))) return false;
   // The uploader's own failures go unseen; one that had to be ended did not
   // finish its work.
-  return plat::RunCommand(NetBoard.UploadCommand, NetBoard.UploadLimitMs) == plat::RunResult::Ended;
+  return plat::RunCommand(NetBoard.UploadCommand, NetBoard.UploadLimitMs, waiting) ==
+         plat::RunResult::Ended;
 }
 
 }  // namespace
@@ -109,11 +110,11 @@ void LoadNetBoardSettings() {
   }
 }
 
-bool LoadNetBoard() {
+bool LoadNetBoard(const plat::Waiting& waiting) {
   ClearLines();
   LoadNetBoardSettings();
   std::vector<std::string> entries;
-  if (NetBoard.NetBoardHost.empty() || !FetchBoard(entries)) {
+  if (NetBoard.NetBoardHost.empty() || !FetchBoard(entries, waiting)) {
     PlaySfx(SndPter);
     return false;
   }
@@ -123,11 +124,11 @@ bool LoadNetBoard() {
   return true;
 }
 
-void SubmitNetScore(const std::string& entry) {
+void SubmitNetScore(const std::string& entry, const plat::Waiting& waiting) {
   ClearLines();
   // A merged board left by a run that was killed half-way goes first.
   plat::RemoveUnfinishedWrites(kNetScoreFile);
-  if (Submit(entry)) {
+  if (Submit(entry, waiting)) {
     plat::StopChannel(UploadChannel);
     PlaySfx(Snd1Up);
     plat::DeleteFile(kNetScoreFile);

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/net.h"
+
 // The board file: the marker line, then up to 100 lines of the score, a space
 // and the name padded to six characters, best first.
 inline constexpr char kNetBoardMarker[] = "VEXLAN-BOARD-1";  // 14 characters
@@ -25,7 +27,8 @@ struct NetBoardState {
   std::string NetScoreLines[100];  // the board's entry lines as last read
   std::string NetBoardHost;        // from netboard.cfg; empty: no board
   std::string UploadCommand;       // from netboard.cfg
-  // The download and the uploader hold the game still, so each has a limit.
+  // The download and the uploader are waited for (the window going on
+  // through `waiting`), each up to a limit.
   int FetchDeadlineMs = 5000;
   int UploadLimitMs = 30000;
 };
@@ -42,12 +45,13 @@ bool BoardEntries(const std::string& body, std::vector<std::string>& entries);
 
 // Fetches the board into NetScoreLines, sorted, and plays SndEgg2; true when
 // it was read. Plays SndPter and leaves the lines empty when there is no
-// board, the fetch fails or the marker is missing.
-bool LoadNetBoard();
+// board, the fetch fails or the marker is missing. `waiting` runs a frame of
+// the window while the server is waited for, and may give the wait up.
+bool LoadNetBoard(const plat::Waiting& waiting = {});
 // Sends "score name" (the name padded to six letters) to the board: merges it
 // into the board as downloaded, writes "netscore.dat" and runs the uploader.
 // Snd1Up when the uploader ran to its end, SndPter for every failure.
-void SubmitNetScore(const std::string& entry);
+void SubmitNetScore(const std::string& entry, const plat::Waiting& waiting = {});
 
 // A line's sort key: the whole number before its last 7 characters (the
 // space and the name), read leniently: leading spaces, an optional sign,

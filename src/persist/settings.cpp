@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/system.h"
+#include "present/message.h"
 
 namespace {
 
@@ -66,7 +67,9 @@ void LoadSettings() {
 }
 
 bool SaveSettings() {
-  return plat::WriteFileAtomic(kSettingsFile, EncodeSettings());
+  if (plat::WriteFileAtomic(kSettingsFile, EncodeSettings())) return true;
+  ReportSaveFailure(kSettingsFile, "settings");
+  return false;
 }
 
 namespace {
@@ -87,6 +90,6 @@ std::string LoadOnlineAddress() {
 
 void SaveOnlineAddress(const std::string& address) {
   if (!plat::WriteFileAtomic(kAddressFile, address + "\n")) {
-    std::fprintf(stderr, "vexlan: cannot write %s\n", kAddressFile);
+    ReportSaveFailure(kAddressFile, "online address");
   }
 }

@@ -415,7 +415,14 @@ bool LoadEffect(const std::string& path, Sound& sound) {
 }
 
 bool LoadSong(const std::string& path, Sound& sound) {
-  if (ov_fopen(Locate(path).c_str(), &sound.vf) != 0) return false;
+  // Opened close-on-exec: a song stays open while it plays, and a program
+  // the game starts must not inherit it.
+  FILE* file = std::fopen(Locate(path).c_str(), "rbe");
+  if (!file) return false;
+  if (ov_open(file, &sound.vf, nullptr, 0) != 0) {
+    std::fclose(file);
+    return false;
+  }
   sound.vfOpen = true;
   const vorbis_info* info = ov_info(&sound.vf, -1);
   ogg_int64_t total = ov_pcm_total(&sound.vf, -1);
@@ -431,7 +438,7 @@ bool LoadSong(const std::string& path, Sound& sound) {
 }
 
 bool IsOgg(const std::string& path) {
-  FILE* f = std::fopen(Locate(path).c_str(), "rb");
+  FILE* f = std::fopen(Locate(path).c_str(), "rbe");
   if (!f) return false;
   char magic[4] = {};
   size_t n = std::fread(magic, 1, 4, f);

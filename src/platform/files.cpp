@@ -2,12 +2,15 @@
 #include <SDL.h>
 #include <dirent.h>
 #include <fcntl.h>
+#include <limits.h>
+#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 
 #include "system.h"
@@ -19,6 +22,14 @@ namespace {
 // The installed game's own files, read where the player has no copy; empty
 // while the working folder is the game's folder itself.
 std::string shippedFolder;
+
+// Why the last write failed, for the line that tells the player.
+std::string lastError;
+
+bool Failed(int error) {
+  NoteFileError(error);
+  return false;
+}
 
 bool WriteAll(int fd, const std::string& bytes) {
   size_t done = 0;
@@ -61,8 +72,14 @@ bool ReadFile(const std::string& name, std::string& bytes, size_t maxBytes) {
   bytes.clear();
   std::string path = Locate(name);
   if (GetPathType(path) != PathType::File) return false;
-  FILE* f = std::fopen(path.c_str(), "rb");
+  FILE* f = std::fopen(path.c_str(), "rbe");
   if (!f) return false;
+  // A file too large (a huge sparse one too) is refused before a byte is read.
+  struct stat st;
+  if (fstat(fileno(f), &st) != 0 || static_cast<uint64_t>(st.st_size) > maxBytes) {
+    std::fclose(f);
+    return false;
+  }
   char buf[65536];
   size_t n;
   bool ok = true;
@@ -80,7 +97,7 @@ bool ReadFileHead(const std::string& name, std::string& bytes, size_t count) {
   bytes.clear();
   std::string path = Locate(name);
   if (GetPathType(path) != PathType::File) return false;
-  FILE* f = std::fopen(path.c_str(), "rb");
+  FILE* f = std::fopen(path.c_str(), "rbe");
   if (!f) return false;
   char buf[4096];
   size_t n;
@@ -95,23 +112,32 @@ bool ReadFileHead(const std::string& name, std::string& bytes, size_t count) {
 }
 
 bool WriteFileAtomic(const std::string& path, const std::string& bytes) {
-  if (path.empty() || GetPathType(path) == PathType::Folder) return false;
+  if (path.empty()) return Failed(ENOENT);
+  if (GetPathType(path) == PathType::Folder) return Failed(EISDIR);
+  if (!WritableFolderOf(path)) return false;
   size_t slash = path.rfind('/');
   std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
   std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
   std::string temp = (slash == std::string::npos ? std::string() : folder) + "." + name + ".XXXXXX";
 
-  int fd = mkstemp(temp.data());
-  if (fd < 0) return false;
+  int fd = mkostemp(temp.data(), O_CLOEXEC);
+  if (fd < 0) return Failed(errno);
   // Keep the permissions of the file being replaced (mkstemp makes it 0600).
   struct stat st;
   mode_t mode = stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : NewFileMode();
   bool ok = fchmod(fd, mode) == 0 && WriteAll(fd, bytes) && fsync(fd) == 0;
-  ok = (close(fd) == 0) && ok;
-  if (ok) ok = std::rename(temp.c_str(), path.c_str()) == 0;
+  int error = errno;
+  if (close(fd) != 0 && ok) {
+    ok = false;
+    error = errno;
+  }
+  if (ok && std::rename(temp.c_str(), path.c_str()) != 0) {
+    ok = false;
+    error = errno;
+  }
   if (!ok) {
     unlink(temp.c_str());
-    return false;
+    return Failed(error);
   }
   SyncFolder(folder);  // the rename itself reaches the disk
   return true;
@@ -150,7 +176,7 @@ bool RenameFile(const std::string& from, const std::string& to) {
 }
 
 bool SyncFolder(const std::string& folder) {
-  int dir = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);
+  int dir = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir < 0) return false;
   bool ok = fsync(dir) == 0;
   close(dir);
@@ -256,6 +282,29 @@ std::vector<std::string> ListFolder(const std::string& path) {
   // Directory order differs between file systems; sorted, every run agrees.
   std::sort(names.begin(), names.end());
   return names;
+}
+
+std::string FileError() {
+  return lastError;
+}
+
+void NoteFileError(int error) {
+  lastError = std::strerror(error);
+}
+
+bool WritableFolderOf(const std::string& path) {
+  size_t slash = path.rfind('/');
+  if (path.empty() || path[0] == '/' || slash == std::string::npos) return true;
+  char here[PATH_MAX], there[PATH_MAX];
+  // A folder that does not resolve fails the write on its own.
+  if (!realpath(".", here) || !realpath(path.substr(0, slash + 1).c_str(), there)) return true;
+  std::string inside = here, folder = there;
+  if (folder.compare(0, inside.size(), inside) == 0 &&
+      (folder.size() == inside.size() || folder[inside.size()] == '/')) {
+    return true;
+  }
+  lastError = "its folder is a link out of the game's folder";
+  return false;
 }
 
 void PutInt32LE(std::string& out, int32_t v) {

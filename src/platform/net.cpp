@@ -26,6 +26,7 @@ using SteadyClock = std::chrono::steady_clock;
 
 struct Deadline {
   SteadyClock::time_point end;
+  const Waiting* waiting = nullptr;
 
   // Whole milliseconds left, rounded up so a wait never spins on a zero
   // timeout; 0 once the deadline has passed.
@@ -33,6 +34,14 @@ struct Deadline {
     auto left = std::chrono::ceil<std::chrono::milliseconds>(end - SteadyClock::now()).count();
     return left > 0 ? static_cast<int>(std::min<long long>(left, 1 << 30)) : 0;
   }
+  // The next wait's length: the time left, in slices of a frame when the
+  // caller keeps its window going meanwhile.
+  int SliceMs() const {
+    int ms = RemainingMs();
+    return waiting && *waiting ? std::min(ms, kWaitSliceMs) : ms;
+  }
+  // False once the caller gives up the wait.
+  bool KeepWaiting() const { return !waiting || !*waiting || (*waiting)(); }
 };
 
 struct Address {
@@ -161,8 +170,13 @@ bool Resolve(const std::string& name, const std::string& port, const Deadline& d
     return false;
   }
   std::unique_lock<std::mutex> lock(lookup->mutex);
-  if (!lookup->done.wait_until(lock, deadline.end, [&] { return lookup->finished; })) {
-    return false;
+  while (!lookup->done.wait_for(lock, std::chrono::milliseconds(deadline.SliceMs()),
+                                [&] { return lookup->finished; })) {
+    if (deadline.RemainingMs() <= 0) return false;
+    lock.unlock();
+    bool going = deadline.KeepWaiting();
+    lock.lock();
+    if (!going) return false;
   }
   out = std::move(lookup->addresses);
   return !out.empty();
@@ -172,12 +186,13 @@ bool Resolve(const std::string& name, const std::string& port, const Deadline& d
 // report); false when the deadline passes first.
 bool WaitFor(int fd, short events, const Deadline& deadline) {
   for (;;) {
-    int ms = deadline.RemainingMs();
+    int ms = deadline.SliceMs();
     if (ms <= 0) return false;
     pollfd p{fd, events, 0};
     int n = poll(&p, 1, ms);
     if (n > 0) return true;
     if (n < 0 && errno != EINTR) return false;
+    if (!deadline.KeepWaiting()) return false;
   }
 }
 
@@ -244,9 +259,10 @@ bool ReceiveAll(int fd, const Deadline& deadline, ResponseReader& reader) {
 }  // namespace
 
 bool HttpGet(const std::string& host, const std::string& path, std::string& body,
-             const FetchLimits& limits) {
+             const FetchLimits& limits, const Waiting& waiting) {
   body.clear();
-  Deadline deadline{SteadyClock::now() + std::chrono::milliseconds(std::max(0, limits.deadlineMs))};
+  Deadline deadline{SteadyClock::now() + std::chrono::milliseconds(std::max(0, limits.deadlineMs)),
+                    &waiting};
   std::string name, port;
   if (!SplitHost(host, name, port) || path.empty() || path[0] != '/') return false;
   for (unsigned char c : path) {

@@ -3,9 +3,16 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 
 namespace plat {
+
+// Called about once a frame while the game waits on the network or on a
+// program it started, so the window keeps drawing and reading keys; it
+// returns false to give the wait up (the wait then fails at once).
+using Waiting = std::function<bool()>;
+inline constexpr int kWaitSliceMs = 16;
 
 struct FetchLimits {
   // One absolute deadline for name resolution, connecting, sending and
@@ -24,9 +31,9 @@ struct FetchLimits {
 // a line, CRs are dropped) without looking at the status, and hands back the
 // rest as bytes. False, with `body` empty, when the host is malformed, cannot
 // be resolved or reached, the deadline passes, the response grows beyond the
-// caps, or it ends before its headers do.
+// caps, or it ends before its headers do, or `waiting` gives up.
 bool HttpGet(const std::string& host, const std::string& path, std::string& body,
-             const FetchLimits& limits = {});
+             const FetchLimits& limits = {}, const Waiting& waiting = {});
 
 // The response as it arrives, held to the caps: HttpGet's reading, apart from
 // the socket.

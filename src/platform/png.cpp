@@ -3,6 +3,7 @@
 #include <png.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
@@ -163,7 +164,7 @@ std::string FolderOf(const std::string& path) {
 
 bool LoadPixmap(const std::string& path, Pixmap& out, bool checked) {
   ReadState s;
-  s.file = fopen(Locate(path).c_str(), "rb");
+  s.file = fopen(Locate(path).c_str(), "rbe");
   if (!s.file) return false;
   png_byte sig[8];
   if (fread(sig, 1, 8, s.file) != 8 || png_sig_cmp(sig, 0, 8) != 0) return false;
@@ -191,7 +192,11 @@ int PicturesDecoded() {
 }
 
 bool SavePixmap(const Pixmap& pixmap, const std::string& path, int level) {
-  if (pixmap.width <= 0 || pixmap.height <= 0 || path.empty()) return false;
+  if (pixmap.width <= 0 || pixmap.height <= 0 || path.empty()) {
+    NoteFileError(EINVAL);
+    return false;
+  }
+  if (!WritableFolderOf(path)) return false;
   if (level < 0) level = 0;
   if (level > 9) level = 9;
   // A temporary file beside the target, renamed over it only once complete,
@@ -201,10 +206,14 @@ bool SavePixmap(const Pixmap& pixmap, const std::string& path, int level) {
   bool ok = false;
   {
     WriteState s;
-    s.file = fopen(temp.c_str(), "wb");
-    if (!s.file) return false;
+    s.file = fopen(temp.c_str(), "wbe");
+    if (!s.file) {
+      NoteFileError(errno);
+      return false;
+    }
     s.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, PngError, PngWarning);
     if (s.png) s.info = png_create_info_struct(s.png);
+    errno = 0;
     ok = s.info && EncodePixels(s, pixmap, level) && fflush(s.file) == 0 &&
          fsync(fileno(s.file)) == 0;
     if (s.file) {
@@ -212,12 +221,14 @@ bool SavePixmap(const Pixmap& pixmap, const std::string& path, int level) {
       s.file = nullptr;
     }
   }
-  if (!ok || rename(temp.c_str(), path.c_str()) != 0) {
+  if (ok && rename(temp.c_str(), path.c_str()) != 0) ok = false;
+  if (!ok) {
+    NoteFileError(errno != 0 ? errno : EIO);
     remove(temp.c_str());
     return false;
   }
   // The rename itself reaches the disk with the folder.
-  int dir = open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY);
+  int dir = open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir >= 0) {
     fsync(dir);
     close(dir);

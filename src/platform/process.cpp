@@ -41,7 +41,8 @@ int ExitDescriptor(pid_t pid) {
 
 // True once the process has ended, without reaping it: while it is not
 // reaped its id cannot name another process group.
-bool WaitForExit(pid_t pid, int exitFd, SteadyClock::time_point end) {
+bool WaitForExit(pid_t pid, int exitFd, SteadyClock::time_point end, const Waiting& waiting = {},
+                 bool* gaveUp = nullptr) {
   for (;;) {
     siginfo_t info{};
     int r = waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT);
@@ -50,11 +51,16 @@ bool WaitForExit(pid_t pid, int exitFd, SteadyClock::time_point end) {
     if (r < 0 && errno == ECHILD) return true;
     int ms = MsUntil(end);
     if (ms <= 0) return false;
+    if (waiting) ms = std::min(ms, kWaitSliceMs);
     if (exitFd >= 0) {
       pollfd p{exitFd, POLLIN, 0};
       poll(&p, 1, ms);
     } else {
       poll(nullptr, 0, std::min(ms, 5));
+    }
+    if (waiting && !waiting()) {
+      *gaveUp = true;
+      return false;
     }
   }
 }
@@ -71,6 +77,8 @@ pid_t Spawn(const std::string& commandLine) {
   posix_spawn_file_actions_init(&files);
   posix_spawnattr_init(&attr);
   posix_spawn_file_actions_addopen(&files, 0, "/dev/null", O_RDONLY, 0);
+  // Nothing the game holds open (songs, sockets, the display) goes along.
+  posix_spawn_file_actions_addclosefrom_np(&files, 3);
   // Its own group, and signals as a fresh program expects them whatever the
   // game's threads have blocked or ignored.
   posix_spawnattr_setflags(&attr,
@@ -94,7 +102,7 @@ pid_t Spawn(const std::string& commandLine) {
 
 }  // namespace
 
-RunResult RunCommand(const std::string& commandLine, int limitMs) {
+RunResult RunCommand(const std::string& commandLine, int limitMs, const Waiting& waiting) {
   if (commandLine.empty() || commandLine.find('\0') != std::string::npos) {
     return RunResult::NotStarted;
   }
@@ -103,8 +111,9 @@ RunResult RunCommand(const std::string& commandLine, int limitMs) {
   if (pid <= 0) return RunResult::NotStarted;
   int exitFd = ExitDescriptor(pid);
   RunResult result = RunResult::Ended;
-  if (!WaitForExit(pid, exitFd, end)) {
-    result = RunResult::TimedOut;
+  bool gaveUp = false;
+  if (!WaitForExit(pid, exitFd, end, waiting, &gaveUp)) {
+    result = gaveUp ? RunResult::GivenUp : RunResult::TimedOut;
     kill(-pid, SIGTERM);
     WaitForExit(pid, exitFd, SteadyClock::now() + std::chrono::milliseconds(kGraceMs));
     // Whatever the group started and left behind goes too.

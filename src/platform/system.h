@@ -51,7 +51,8 @@ PathType GetPathType(const std::string& path);
 // folder, else the installed game's (see EnterGameFolder).
 std::string Locate(const std::string& path);
 // Whole file as bytes; false when it cannot be read or holds more than
-// `maxBytes`. Read where Locate says, like every picture, sound and font.
+// `maxBytes` (a larger file is refused by its size, unread). Read where Locate says, like every
+// picture, sound and font.
 bool ReadFile(const std::string& path, std::string& bytes, size_t maxBytes = SIZE_MAX);
 // The first `count` bytes of a file (all of it when shorter); false when it
 // cannot be read.
@@ -59,6 +60,14 @@ bool ReadFileHead(const std::string& path, std::string& bytes, size_t count);
 // Writes to a temporary file in the same folder, flushes it to disk and renames
 // it over `path`, so a crash never leaves a half-written file.
 bool WriteFileAtomic(const std::string& path, const std::string& bytes);
+// Why the last write of WriteFileAtomic or SavePixmap failed, in the
+// system's words ("No space left on device").
+std::string FileError();
+void NoteFileError(int error);
+// False (with the reason for FileError) when a relative path's folder
+// resolves, through a link, outside the working folder: the game writes only
+// in its own folders, whatever link is planted there.
+bool WritableFolderOf(const std::string& path);
 // Text lines: read up to LF with CR dropped; written with CR LF.
 bool ReadLines(const std::string& path, std::vector<std::string>& lines);
 // The same reading of lines from bytes already in memory; a last line

@@ -274,6 +274,14 @@ void DrawLocalTable() {
   }
 }
 
+// The board's score column, 10 letters up to the scroll mark: a longer
+// score (the board is anyone's file) is cut, ending in "..".
+std::string BoardScore(const std::string& score) {
+  constexpr size_t kWidth = 10;
+  std::string shown = GroupThousands(score);
+  return shown.size() <= kWidth ? shown : shown.substr(0, kWidth - 2) + "..";
+}
+
 // A board line is the score, a space and the six-letter name.
 void DrawNetBoard() {
   Colour(kWhite);
@@ -287,7 +295,7 @@ void DrawNetBoard() {
     if (!line.empty()) {
       std::string name = line.size() > 6 ? line.substr(line.size() - 6) : line;
       std::string score = line.size() > 7 ? line.substr(0, line.size() - 7) : "";
-      text += " " + Capitals(name) + "  " + GroupThousands(score);
+      text += " " + Capitals(name) + "  " + BoardScore(score);
     }
     Colour(j == 0 ? kGold : kWhite);
     DrawFontText(text, 105, 53 + 39 * k);
@@ -318,7 +326,7 @@ void ToggleNetBoard() {
   if (Flow.ShowNetBoard == 1) {
     PlaySfx(SndEgg2);
     Flow.ShowNetBoard = 0;
-  } else if (LoadNetBoard()) {
+  } else if (LoadNetBoard(KeepWaiting)) {
     Flow.NetScroll = 0;
     Flow.ShowNetBoard = 1;
   }
@@ -518,7 +526,7 @@ bool InputStep() {
 
 }  // namespace
 
-bool FrontEndFrame() {
+void DrawFrontEnd() {
   if (Flow.MenuScreen == 4) {
     DrawScoreTable();
   } else if (Flow.MenuScreen == 5) {
@@ -536,5 +544,12 @@ bool FrontEndFrame() {
   }
   if (Flow.MenuScreen == 0) DrawCredits();
   plat::SetColor(255, 255, 255);
-  return InputStep();
+}
+
+bool FrontEndFrame() {
+  DrawFrontEnd();
+  bool going = InputStep();
+  if (Flow.QuitAfterWait == 1) going = false;
+  Flow.QuitAfterWait = 0;
+  return going;
 }

@@ -5,3 +5,5 @@
 // The front-end frame: the screen chosen by MenuScreen, then the input step
 // shared by every screen. False once "End Game" was chosen.
 bool FrontEndFrame();
+// The screen chosen by MenuScreen, drawn alone.
+void DrawFrontEnd();

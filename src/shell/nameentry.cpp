@@ -52,7 +52,8 @@ void Upload(int player, const std::string& name) {
   std::string six = name.substr(0, kNameLength);
   six.resize(kNameLength, ' ');
   // A recording played back sends nothing anywhere.
-  if (Flow.Playback == 0) SubmitNetScore(std::to_string(Game.Scores[player]) + " " + six);
+  if (Flow.Playback == 0)
+    SubmitNetScore(std::to_string(Game.Scores[player]) + " " + six, KeepWaiting);
   plat::StopChannel(UploadChannel);
 }
 

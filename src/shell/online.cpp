@@ -11,6 +11,7 @@
 #include "persist/bindings.h"
 #include "persist/settings.h"
 #include "platform/platform.h"
+#include "present/message.h"
 #include "present/present.h"
 #include "present/text.h"
 #include "shell/ingame.h"
@@ -98,7 +99,10 @@ std::string SaveRecording(const online::Session& session) {
   std::string path = "online-p" + std::to_string(session.LocalPlayer() + 1) + ".vxr";
   std::string bytes = EncodeOnlineReplay(start, session.LocalPlayer(), session.ConfirmedControls(0),
                                          session.ConfirmedControls(1), session.ConfirmedDigests());
-  if (!plat::WriteFileAtomic(path, bytes)) return "; its recording could not be written";
+  if (!plat::WriteFileAtomic(path, bytes)) {
+    ReportSaveFailure(path, "recording");
+    return "; its recording could not be written";
+  }
   return "; recorded in " + path;
 }
 

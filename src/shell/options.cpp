@@ -97,11 +97,11 @@ void OptionsConfirm(int player) {
       break;
     case 2:
       Settings.GfxSet = Settings.GfxSet == 1 ? 0 : 1;
-      LoadGraphics(Flow.FilterInUse);
+      LoadGraphicsMended(Flow.FilterInUse);
       break;
     case 3:
       Settings.FilterSetting = Settings.FilterSetting == 1 ? 0 : 1;
-      LoadGraphics(Settings.FilterSetting);
+      LoadGraphicsMended(Settings.FilterSetting);
       break;
     case 4:
       Settings.CrtSetting = Stepped(Settings.CrtSetting, 4);

@@ -8,6 +8,7 @@
 #include "online/session.h"
 #include "persist/settings.h"
 #include "platform/platform.h"
+#include "present/message.h"
 #include "present/present.h"
 #include "rules/game.h"
 #include "rules/waves.h"
@@ -311,7 +312,7 @@ int RecordSession(const std::string& path) {
   bool written = recorder.Finish(path);
   plat::Shutdown();
   if (!written) {
-    std::fprintf(stderr, "vexlan: cannot write %s\n", path.c_str());
+    ReportSaveFailure(path, "recording");
     return 1;
   }
   return 0;

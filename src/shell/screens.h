@@ -11,6 +11,11 @@ enum class Move { None, Up, Down, Left, Right };
 // game holds of them), so that a control acts once per press across a change
 // of screen.
 void FlushInput();
+// One frame of the front end while the network or the uploader is waited
+// for: the screen drawn with a line saying so, the controls read. False
+// once Back, Escape (which then ends the program) or closing the window
+// gives the wait up. With the frame's tail, in shell.cpp.
+bool KeepWaiting();
 // A score as the tables show it: digits grouped by thousands.
 std::string ScoreText(int score);
 

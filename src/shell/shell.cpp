@@ -6,12 +6,14 @@
 #include "common/sound.h"
 #include "common/units.h"
 #include "persist/bindings.h"
+#include "persist/colours.h"
 #include "persist/hiscore.h"
 #include "persist/hotkeys.h"
 #include "persist/netboard.h"
 #include "persist/settings.h"
 #include "platform/platform.h"
 #include "present/decor.h"
+#include "present/message.h"
 #include "present/particles.h"
 #include "present/present.h"
 #include "present/stars.h"
@@ -46,6 +48,7 @@ void (*const kStateResets[])() = {
     [] { Particles = ParticleState{}; },
     [] { StarField = {}; },
     [] { Events = EventList{}; },
+    [] { Message = MessageLine{}; },
     ResetPresentation,
 };
 
@@ -105,6 +108,19 @@ void DrawFullScreenBorders() {
 
 }  // namespace
 
+bool KeepWaiting() {
+  plat::Cls();
+  if (!Flow.Windowed) plat::SetOrigin(26, 16);
+  plat::SetScale(ScaleX, ScaleY);
+  DrawFrontEnd();
+  ShowMessage("Waiting for the board", 2);
+  ShowFrame();
+  TakeControls(ReadControls());
+  if (EscapePressed()) Flow.QuitAfterWait = 1;
+  bool back = ControlActive(0, CtlBack, 0) || ControlActive(1, CtlBack, 0);
+  return Flow.QuitAfterWait == 0 && !back && !plat::CloseRequested();
+}
+
 bool EscapePressed() {
   bool tapped = plat::KeyHit(plat::VK_ESCAPE) > 0;
   return plat::KeyDown(plat::VK_ESCAPE) || tapped;
@@ -112,6 +128,7 @@ bool EscapePressed() {
 
 void ShowFrame() {
   DrawCrtOverlay();
+  DrawMessage();
   if (!Flow.Windowed) DrawFullScreenBorders();
   HandleHotKeys();
 
@@ -188,7 +205,7 @@ void Startup(const SessionStart* replayed) {
   Events.list.reserve(4096);
   FollowMusic();
 
-  LoadGraphics(Flow.FilterInUse, true);
+  LoadGraphicsMended(Flow.FilterInUse, true);
 
   plat::SetBlend(plat::ALPHABLEND);
   Flow.InMenu = 1;

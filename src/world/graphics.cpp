@@ -13,6 +13,7 @@
 plat::FontPtr MenuFont;
 plat::ImagePtr RiderImages[2], RiderRiseImages[2];
 plat::Pixmap RiderPalPixmaps[2];
+std::string UnreadableRider[2];
 plat::ImagePtr TitleImage, WorldImage, WaterImage, ParticleImage, CrtImage, FontImage, EggImage,
     BounderImage, HunterImage, ShadowImage, BurstImage, WarpImage, PointsImage, HatchedImage,
     MountImage, MountsImage, FlameImage, PalImage, PterImage, GoldImage, ChampImage, Champ2Image,
@@ -107,18 +108,6 @@ void LoadGraphics(int filter, bool required) {
   Flow.FilterInUse = filter;
   int flags = plat::MASKED | (filter == 1 ? plat::FILTERED : 0);
 
-  if (required) {
-    // The rider colour screen's saves, killed half-way, in either set.
-    for (const char* set : {"gfx/", "gfx/jpn/"}) {
-      for (int p = 0; p < 2; ++p) {
-        for (const pictures::Picture* saved :
-             {&pictures::Rider[p], &pictures::RiderPal[p], &pictures::RiderRise[p]}) {
-          plat::RemoveUnfinishedWrites(set + std::string(saved->File));
-        }
-      }
-    }
-  }
-
   MenuFont.reset();
   for (int p = 0; p < 2; ++p) {
     RiderImages[p].reset();
@@ -134,11 +123,16 @@ void LoadGraphics(int filter, bool required) {
   if (!MenuFont) Missing("ackfont.ttf");
   plat::SetFont(MenuFont);
 
+  // The player's own pictures can be made again, so their loss is noted,
+  // not fatal (see UnreadableRider).
   for (int p = 0; p < 2; ++p) {
-    RiderImages[p] = Load(pictures::Rider[p], flags);
-    RiderRiseImages[p] = Load(pictures::RiderRise[p], flags);
+    UnreadableRider[p].clear();
+    RiderImages[p] = Read(pictures::Rider[p], flags);
+    if (!RiderImages[p]) UnreadableRider[p] = PathOf(pictures::Rider[p]);
+    RiderRiseImages[p] = Read(pictures::RiderRise[p], flags);
+    if (!RiderRiseImages[p]) UnreadableRider[p] = PathOf(pictures::RiderRise[p]);
     std::string swatch = PathOf(pictures::RiderPal[p]);
-    if (!plat::LoadPixmap(swatch, RiderPalPixmaps[p])) Missing(swatch);
+    if (!plat::LoadPixmap(swatch, RiderPalPixmaps[p])) UnreadableRider[p] = swatch;
   }
   for (const Slot& slot : kSlots) {
     // The scan lines must stay crisp whatever the filter.

@@ -12,6 +12,9 @@
 extern plat::FontPtr MenuFont;
 extern plat::ImagePtr RiderImages[2], RiderRiseImages[2];
 extern plat::Pixmap RiderPalPixmaps[2];
+// A player's recoloured picture (sheet, rising frame or swatch) the last
+// LoadGraphics could not read; empty when all three were read.
+extern std::string UnreadableRider[2];
 extern plat::ImagePtr TitleImage, WorldImage, WaterImage, ParticleImage, CrtImage, FontImage,
     EggImage, BounderImage, HunterImage, ShadowImage, BurstImage, WarpImage, PointsImage,
     HatchedImage, MountImage, MountsImage, FlameImage, PalImage, PterImage, GoldImage, ChampImage,
