@@ -31,6 +31,8 @@ display=":$((500 + $$ % 400))"
 Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb_pid=$!
 export DISPLAY=$display
+# Sound is not what this test looks at, and a sound server can hold a start.
+export SDL_AUDIODRIVER=dummy
 for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 
 # A UDP port nobody holds now.
@@ -42,28 +44,34 @@ wait_line() {
   for _ in $(seq 300); do grep -qF -- "$line" "$file" 2>/dev/null && return 0; sleep 0.1; done
   fail "no '$line' in $(basename "$file")"
 }
-# Starts a copy; its window id in $wid.
+# Starts a copy; its window id in $wid. A copy that could not reach the
+# display (a fresh Xvfb under load can refuse a connection) ends at once
+# with "cannot start SDL", and is started again.
 start() {
   local side=$1
   shift
-  local before
-  before=$(xdotool search --onlyvisible --name '^Vexlan v1\.2$' 2>/dev/null || true)
-  "$work/$side/vexlan" "$@" 2>>"$work/$side.err" &
-  pids+=($!)
-  pid=$!
-  # Its window is the one that was not there before (and stays).
-  wid=""
-  for _ in $(seq 200); do
-    for w in $(xdotool search --onlyvisible --name '^Vexlan v1\.2$' 2>/dev/null || true); do
-      grep -qx "$w" <<<"$before" || wid=$w
-    done
-    if [ -n "$wid" ] && sleep 0.3 && xdotool getwindowgeometry "$wid" >/dev/null 2>&1; then
-      # Side by side, never one over the other.
-      if [ "$side" = partner ]; then xdotool windowmove "$wid" 640 0 2>/dev/null || true; fi
-      return 0
-    fi
+  local before tries
+  for tries in 1 2 3; do
+    before=$(xdotool search --onlyvisible --name '^Vexlan v1\.2$' 2>/dev/null || true)
+    "$work/$side/vexlan" "$@" 2>>"$work/$side.err" &
+    pids+=($!)
+    pid=$!
+    # Its window is the one that was not there before (and stays).
     wid=""
-    sleep 0.1
+    for _ in $(seq 600); do
+      kill -0 "$pid" 2>/dev/null || break
+      for w in $(xdotool search --onlyvisible --name '^Vexlan v1\.2$' 2>/dev/null || true); do
+        grep -qx "$w" <<<"$before" || wid=$w
+      done
+      if [ -n "$wid" ] && sleep 0.3 && xdotool getwindowgeometry "$wid" >/dev/null 2>&1; then
+        # Side by side, never one over the other.
+        if [ "$side" = partner ]; then xdotool windowmove "$wid" 640 0 2>/dev/null || true; fi
+        return 0
+      fi
+      wid=""
+      sleep 0.1
+    done
+    kill -0 "$pid" 2>/dev/null && break
   done
   fail "no window for the $side"
 }

@@ -3,6 +3,8 @@
 
 #include <SDL.h>
 
+#include <cstring>
+
 #include "internal.h"
 
 namespace plat {
@@ -25,6 +27,16 @@ bool Init(const Options& options) {
     SDL_ResetHint(SDL_HINT_VIDEODRIVER);
   }
   if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
+  // Without a display SDL falls back on drawing nowhere: a game nobody can
+  // see would run on for ever, so that is a failure to start (unless that
+  // driver was asked for by name).
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+  if (!options.headless && driver && (!asked || !*asked) &&
+      (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+    SDL_Quit();
+    return false;
+  }
   detail::ClockInit(options);
   if (!detail::GfxInit(options)) {
     SDL_Quit();
