@@ -217,9 +217,10 @@ TEST_F(FrontEndTest, OnlyTheServedPlayerActsOnTheColourScreen) {
   Type(kP1, "C");
   Press({kP2.flap, kP1.back});  // player 1's back spoils player 2's confirm
   EXPECT_EQ(Flow.ColorSlot, 0);
+  uint32_t picked = Flow.PickedColor;  // under the cursor as shown
   Type(kP2, "C");
   EXPECT_EQ(Flow.ColorSlot, 1);
-  EXPECT_EQ(Settings.RiderColor1[1], Flow.PickedColor);
+  EXPECT_EQ(Settings.RiderColor1[1], picked);
 }
 
 TEST_F(FrontEndTest, BackAfterResetRestoresTheColoursTheScreenOpenedWith) {

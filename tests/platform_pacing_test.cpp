@@ -19,8 +19,10 @@ int64_t now = 0;
 int64_t Now() {
   return now;
 }
+int64_t presentedAtLastSleep = -1;
 void SleepUntil(int64_t deadline) {
   if (deadline > now) now = deadline;
+  presentedAtLastSleep = plat::FramesPresented();
 }
 
 // A 60 Hz display: a present returns at its next refresh.
@@ -90,6 +92,18 @@ TEST_F(Pacing, StepsFallenBehindRunUnseenAndTheScheduleHolds) {
   for (int i = 0; i < 240; ++i) unseen += !Step(i % 4 == 0 ? 40 : 2);
   EXPECT_GT(unseen, 0);
   EXPECT_NEAR(now - start, 4000 * kMs, 40 * kMs);
+}
+
+// The wait for the next slot comes after the present, not before it: a
+// frame is shown as soon as it is drawn, so it answers the input its step
+// took when the previous wait ended.
+TEST_F(Pacing, AFrameIsShownBeforeTheWaitForTheNextSlot) {
+  for (int i = 0; i < 30; ++i) Step(2);
+  int64_t presented = plat::FramesPresented();
+  int64_t drawnAt = now + 2 * kMs;
+  Step(2);
+  EXPECT_EQ(presentedAtLastSleep, presented + 1);
+  EXPECT_NEAR(now - drawnAt, kRefresh - 2 * kMs, kMs);  // then the rest of the slot
 }
 
 TEST_F(Pacing, AStepThatDrawsAfterAllIsShown) {

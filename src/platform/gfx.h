@@ -21,9 +21,11 @@ int GraphicsHeight();
 void ShowPointer(bool show);
 // Presents the back buffer and paces the loop to exactly 60 steps a second:
 // vsync when the display runs at 60 Hz, otherwise our own limiter, which
-// runs steps it fell behind by unseen (DrawingSkipped) rather than losing
-// them. Headless: keeps a copy of the frame for LastFrame and advances the
-// virtual clock.
+// presents at once and then sleeps until the next step's slot, so the input
+// taken on return is shown as soon as that step is drawn. Either way steps
+// the loop fell behind by run unseen (DrawingSkipped) rather than being
+// lost. Input is pumped on return. Headless: keeps a copy of the frame for LastFrame and advances
+// the virtual clock.
 void Flip();
 // Fills the back buffer with the clear colour (black unless set).
 void Cls();

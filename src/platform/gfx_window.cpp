@@ -31,9 +31,6 @@ int clsR = 0, clsG = 0, clsB = 0;
 Pixmap lastFrame;
 int targetScaleMode = -1;
 SDL_Surface* windowPixels = nullptr;  // the window surface last drawn into
-// OpenGL's glFinish, found when the OpenGL renderer is in use.
-using GlFinish = void (*)();
-GlFinish finishGl = nullptr;
 
 // ---- Frame pacing ----------------------------------------------------------------------
 
@@ -119,13 +116,6 @@ void ResetPacer(Pacing mode) {
   pacer.mode = mode;
   pacer.base = NowNs() - kStepNs;  // the first frame is due at once
   gfx::SetCatchingUp(false);
-}
-
-// The limiter: each step has its slot on a schedule of exactly 1/60 s, so a
-// slightly late frame is made up by the next ones.
-void WaitForDeadline() {
-  ++pacer.frame;
-  SleepUntil(Deadline(pacer.frame));
 }
 
 // After a present: steps whose slots have passed already are owed.
@@ -263,7 +253,6 @@ bool OpenGlWindow(int width, int height, Uint32 flags, int windowW, int windowH,
   vsync = options.vsyncOff == 0 && DisplayAt60Hz(screen.window);
   screen.renderer = CreateNamedRenderer(screen.window, "opengl", vsync);
   if (screen.renderer && (EnvIs("VEXLAN_RENDERER", "opengl") || !SoftwareOpenGl())) {
-    finishGl = reinterpret_cast<GlFinish>(SDL_GL_GetProcAddress("glFinish"));
     screen.target = SDL_CreateTexture(screen.renderer, SDL_PIXELFORMAT_ARGB8888,
                                       SDL_TEXTUREACCESS_TARGET, width, height);
     if (screen.target && SDL_SetRenderTarget(screen.renderer, screen.target) == 0) return true;
@@ -348,15 +337,8 @@ void PresentOpenGl() {
     targetScaleMode = scaleMode;
   }
   SDL_RenderCopy(r, screen.target, nullptr, &dst);
-  if (pacer.mode == Pacing::Limiter) {
-    // Finish the frame's drawing first, so the wait absorbs its cost and the
-    // present after the deadline is only the swap.
-    SDL_RenderFlush(r);
-    if (finishGl) finishGl();
-    WaitForDeadline();
-  } else {
-    ++pacer.frame;  // the display decides when: the present waits for it
-  }
+  // Under vsync the display decides when: the present waits for it.
+  ++pacer.frame;
   SDL_RenderPresent(r);
   if (pacer.mode == Pacing::Vsync && SimulatedVsync) SimulatedVsync();
   SDL_SetRenderTarget(r, screen.target);
@@ -384,11 +366,7 @@ void PresentSoftware() {
       SDL_BlitScaled(screen.surface, nullptr, out, &dst);
     }
   }
-  if (pacer.mode == Pacing::Limiter) {
-    WaitForDeadline();
-  } else {
-    ++pacer.frame;
-  }
+  ++pacer.frame;
   if (out) SDL_UpdateWindowSurface(screen.window);
   if (pacer.mode == Pacing::Vsync && SimulatedVsync) SimulatedVsync();
 }
@@ -410,7 +388,6 @@ void gfx::CloseGraphics() {
   uint32_t generation = screen.generation + 1;
   screen = gfx::Screen();
   screen.generation = generation;
-  finishGl = nullptr;
   targetScaleMode = -1;
   windowPixels = nullptr;
 }
@@ -486,7 +463,14 @@ void Flip() {
       Pacing before = pacer.mode;
       RecordPresent();
       // (A fall-back to the limiter has just set its schedule afresh.)
-      if (pacer.mode == before) CountOwedSteps();
+      if (pacer.mode == before) {
+        // The limiter: each step has its slot on a schedule of exactly
+        // 1/60 s. The frame is shown as soon as it is drawn and the wait
+        // comes before the next step reads its input, so what is shown
+        // answers input read a moment ago, not a slot ago.
+        if (pacer.mode == Pacing::Limiter) SleepUntil(Deadline(pacer.frame));
+        CountOwedSteps();
+      }
     }
     gfx::SetCatchingUp(pacer.owed > 0);
   }

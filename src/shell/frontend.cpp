@@ -546,10 +546,17 @@ void DrawFrontEnd() {
   plat::SetColor(255, 255, 255);
 }
 
+// The frame's moves are handed out before the screen is drawn, so a move
+// shows in the frame that read it. The only things a confirm takes from a
+// draw, the letter under the name entry's cursor and the colour under the
+// colour screen's, are still those shown before the frame's move.
 bool FrontEndFrame() {
-  DrawFrontEnd();
   bool going = InputStep();
   if (Flow.QuitAfterWait == 1) going = false;
   Flow.QuitAfterWait = 0;
+  // A move may have waited for the board over frames of its own: the screen
+  // is drawn afresh, not over the last of them.
+  plat::Cls();
+  DrawFrontEnd();
   return going;
 }

@@ -40,6 +40,7 @@ void GameOverHandOff() {
     Flow.MenuScreen = 5;
     Flow.SelX = 94;
     Flow.SelY = 119;
+    Flow.EntryLetter = 'A';  // the letter there, for a confirm before the first draw
     Flow.EntryName.clear();
     RestartChampionFrame();
   }
