@@ -11,6 +11,11 @@
 //                                   floor beside this program): processor
 //                                   time and resident memory of each, runs
 //                                   taken in turn so both see the same machine
+//   probe audio [seconds]   a game played by scripted keys for 60 s: the
+//                                   sound device's buffer and how often it
+//                                   ran dry (SDL_AUDIODRIVER=disk with
+//                                   SDL_DISKAUDIOFILE=/dev/null stands in
+//                                   for a sound card)
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -214,6 +219,33 @@ int Pacing(double seconds, bool noVsync) {
   return 0;
 }
 
+// A one-player game played for `seconds` by scripted keys (flaps and turns
+// now and then) with the sound on: the device's buffer and the buffers it
+// asked for after it had run dry.
+int Audio(double seconds) {
+  if (!plat::Init(plat::Options())) return 2;
+  Startup();
+  if (!plat::AudioDeviceOpen()) {
+    std::fprintf(stderr, "no audio device (SDL_AUDIODRIVER=disk stands in for one)\n");
+    return 1;
+  }
+  int start = plat::Millisecs(), end = start + static_cast<int>(seconds * 1000);
+  plat::ScheduleKey(start + 500, plat::VK_RETURN, true);
+  plat::ScheduleKey(start + 600, plat::VK_RETURN, false);
+  for (int at = start + 3000; at < end; at += 250) {
+    int vk =
+        (at / 250) % 8 == 0 ? ((at / 2000) % 2 ? plat::VK_LEFT : plat::VK_RIGHT) : plat::VK_SPACE;
+    plat::ScheduleKey(at, vk, true);
+    plat::ScheduleKey(at + 80, vk, false);
+  }
+  while (plat::Millisecs() < end && RunFrame()) {
+  }
+  std::printf("audio buffer %d frames, %d late buffers in %.0f s\n", plat::AudioBufferFrames(),
+              plat::LateAudioBuffers(), (plat::Millisecs() - start) / 1000.0);
+  plat::Shutdown();
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -231,12 +263,13 @@ int main(int argc, char** argv) {
     return Floor(argv[0], argc > 2 ? std::atoi(argv[2]) : 10, argc > 3 ? argv[3] : "soft",
                  floor.c_str());
   }
+  if (mode == "audio") return Audio(argc > 2 ? std::atof(argv[2]) : 60);
   if (mode == "pacing") {
     bool noVsync = argc > 3 && std::string(argv[3]) == "novsync";
     return Pacing(argc > 2 ? std::atof(argv[2]) : 30, noVsync);
   }
   std::fprintf(stderr,
                "usage: probe startup [runs] [soft|headless] | probe pacing [seconds] [novsync]\n"
-               "       probe floor [runs] [soft|gl] [floor program]\n");
+               "       probe floor [runs] [soft|gl] [floor program] | probe audio [seconds]\n");
   return 2;
 }

@@ -431,6 +431,7 @@ TEST_F(Audio, RealDeviceOpensAndPlays) {
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   ASSERT_TRUE(plat::detail::AudioInit(false));
   EXPECT_TRUE(plat::AudioDeviceOpen());
+  EXPECT_EQ(plat::AudioBufferFrames(), 512);  // a device that allows it: 12 ms of sound queued
   auto song = Load("song.ogg", Ogg(44100, 2, Tone(44100, 2, 200)), plat::SOUND_LOOP);
   auto fx = Effect();
   plat::Channel music = plat::PlaySound(song.get());

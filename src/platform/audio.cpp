@@ -5,6 +5,8 @@
 #include <vorbis/vorbisfile.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -82,6 +84,11 @@ struct Mixer {
   int allocated = 0;
   double pendingFrames = 0;  // fractions of a frame of the game's time not yet played
   int64_t played = 0;        // mixer frames of the game's time played so far
+  int bufferFrames = 0;      // of the device's buffer, as opened
+  // The audio thread's own: when its last buffer was asked for, and the
+  // buffers asked for too late.
+  int64_t lastCallbackNs = 0;
+  std::atomic<int> lateBuffers{0};
 };
 
 // Never destroyed: sounds held in statics may outlive every other global.
@@ -318,7 +325,16 @@ void MixSong(Slot& slot, float* out, int frames) {
   if (s.frames > 0) slot.pos %= s.frames;
 }
 
+// A device keeps about two buffers queued: a callback more than two buffers'
+// time after the one before it found the device with nothing ready to play.
 void SDLCALL Callback(void*, Uint8* stream, int len) {
+  Mixer& m = M();
+  int64_t now = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                    std::chrono::steady_clock::now().time_since_epoch())
+                    .count();
+  int64_t bufferNs = int64_t{m.bufferFrames} * 1000000000 / kRate;
+  if (m.lastCallbackNs != 0 && now - m.lastCallbackNs > 2 * bufferNs) ++m.lateBuffers;
+  m.lastCallbackNs = now;
   mixer::Render(reinterpret_cast<float*>(stream), len / static_cast<int>(2 * sizeof(float)));
 }
 
@@ -487,11 +503,16 @@ bool detail::AudioInit(bool headless) {
   want.freq = kRate;
   want.format = AUDIO_F32SYS;
   want.channels = 2;
-  want.samples = 1024;
+  // 512 frames (12 ms) keep a sound a step starts close to its step; a
+  // device that cannot go so low gives its own size.
+  want.samples = 512;
   want.callback = Callback;
   SDL_AudioSpec have{};
   // SDL converts to whatever the hardware wants.
-  m.device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+  m.lastCallbackNs = 0;
+  m.lateBuffers = 0;
+  m.device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
+  m.bufferFrames = m.device ? have.samples : 0;
   // Without a device the subsystem stays up until shutdown: quitting it
   // waits out a sleep of the device watcher's (a tenth of a second of
   // start-up).
@@ -637,6 +658,14 @@ int ChannelsSounding() {
 
 bool AudioDeviceOpen() {
   return M().device != 0;
+}
+
+int AudioBufferFrames() {
+  return M().bufferFrames;
+}
+
+int LateAudioBuffers() {
+  return M().lateBuffers;
 }
 
 }  // namespace plat

@@ -55,5 +55,9 @@ bool ChannelPlaying(Channel channel);                  // paused counts as playi
 int ChannelsAllocated();
 int ChannelsSounding();
 bool AudioDeviceOpen();
+// The device's buffer in frames (0 without a device), and the buffers the
+// device asked for after it had run out of what was queued, since it opened.
+int AudioBufferFrames();
+int LateAudioBuffers();
 
 }  // namespace plat
