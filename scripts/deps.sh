@@ -3,7 +3,7 @@
 # Debian 12.
 set -euo pipefail
 packages=(build-essential clang cmake ninja-build pkg-config
-          libsdl2-dev libpng-dev zlib1g-dev libvorbis-dev libogg-dev libfreetype-dev libenet-dev
+          libsdl2-dev libxtst-dev libpng-dev zlib1g-dev libvorbis-dev libogg-dev libfreetype-dev libenet-dev
           fonts-dejavu-core googletest libgtest-dev libbenchmark-dev
           xvfb xdotool x11-utils x11-apps libgl1-mesa-dri python3 valgrind
           desktop-file-utils appstream
