@@ -95,10 +95,15 @@ quit() {
   [ "$status" -eq 0 ] || fail "a copy exited with $status"
 }
 
-start host --host "$port"
-host_wid=$wid host_pid=$pid
-start partner --join "127.0.0.1:$port"
-partner_wid=$wid partner_pid=$pid
+# A host, and a partner joining it.
+meet() {
+  start host --host "$port"
+  host_wid=$wid host_pid=$pid
+  start partner --join "127.0.0.1:$port"
+  partner_wid=$wid partner_pid=$pid
+}
+
+meet
 wait_line "$work/host.err" "vexlan: online: playing as player 1"
 wait_line "$work/partner.err" "vexlan: online: playing as player 2"
 # Both play; the partner flaps, then leaves.
@@ -113,10 +118,7 @@ quit "$host_wid" "$host_pid"
 start partner
 key "$wid" F5
 quit "$wid" "$pid"
-start host --host "$port"
-host_wid=$wid host_pid=$pid
-start partner --join "127.0.0.1:$port"
-partner_wid=$wid partner_pid=$pid
+meet
 wait_line "$work/host.err" "vexlan: online: the partner's game differs: graphics set 2 (this is set 1)"
 wait_line "$work/partner.err" "vexlan: online: the partner's game differs: graphics set 1 (this is set 2)"
 quit "$partner_wid" "$partner_pid"

@@ -41,13 +41,6 @@ online::Hello ThisMachine(bool host) {
   return hello;
 }
 
-// What every frame starts from, as the frame loop sets it.
-void BeginFrame() {
-  if (!Flow.Windowed) plat::SetOrigin(26, 16);
-  plat::SetScale(ScaleX, ScaleY);
-  plat::SetColor(255, 255, 255);
-}
-
 void DrawLines(const std::string (&lines)[3]) {
   BeginFrame();
   plat::DrawImage(TitleImage.get(), 0, 0, 0);

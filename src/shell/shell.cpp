@@ -110,8 +110,7 @@ void DrawFullScreenBorders() {
 
 bool KeepWaiting() {
   plat::Cls();
-  if (!Flow.Windowed) plat::SetOrigin(26, 16);
-  plat::SetScale(ScaleX, ScaleY);
+  BeginFrame();
   DrawFrontEnd();
   ShowMessage("Waiting for the board", 2);
   ShowFrame();
@@ -119,6 +118,12 @@ bool KeepWaiting() {
   if (EscapePressed()) Flow.QuitAfterWait = 1;
   bool back = ControlActive(0, CtlBack, 0) || ControlActive(1, CtlBack, 0);
   return Flow.QuitAfterWait == 0 && !back && !plat::CloseRequested();
+}
+
+void BeginFrame() {
+  if (!Flow.Windowed) plat::SetOrigin(26, 16);
+  plat::SetScale(ScaleX, ScaleY);
+  plat::SetColor(255, 255, 255);
 }
 
 bool EscapePressed() {
@@ -222,9 +227,7 @@ FrameInput ReadFrameInput() {
 
 bool RunFrame() {
   FrameInput input = ReadFrameInput();
-  if (!Flow.Windowed) plat::SetOrigin(26, 16);
-  plat::SetScale(ScaleX, ScaleY);
-  plat::SetColor(255, 255, 255);
+  BeginFrame();
 
   bool going = true;
   if (Flow.InMenu == 1) {

@@ -49,6 +49,9 @@ FrameInput ReadFrameInput();
 // One pass of the frame loop. False once the program is to end (the settings
 // have been saved by then).
 bool RunFrame();
+// The drawing state every frame starts from: the play area's origin and
+// scale, white.
+void BeginFrame();
 // The common tail of a frame: the CRT's look and the borders drawn, the hot
 // keys handled, the frame counted and shown.
 void ShowFrame();
