@@ -53,9 +53,19 @@ struct Blot {
   plat::Pixmap screen;
 };
 
-Blot Look() {
+// Looks at the whole screen, or only at the square of side `side` centred on
+// (cx, cy) where the test knows where its part is (ASan makes whole-screen
+// scans slow); coordinates stay the screen's.
+Blot Look(int cx = -1, int cy = -1, int side = 0) {
   Blot b;
-  plat::ReadPixels(0, 0, plat::GraphicsWidth(), plat::GraphicsHeight(), b.screen);
+  int left = 0, top = 0;
+  if (side > 0) {
+    left = cx - side / 2;
+    top = cy - side / 2;
+    plat::ReadPixels(left, top, side, side, b.screen);
+  } else {
+    plat::ReadPixels(0, 0, plat::GraphicsWidth(), plat::GraphicsHeight(), b.screen);
+  }
   for (int y = 0; y < b.screen.height; ++y) {
     for (int x = 0; x < b.screen.width; ++x) {
       Rgb c = ColourOf(b.screen.Read(x, y));
@@ -63,10 +73,10 @@ Blot Look() {
       if (sum == 0) continue;
       if (b.count == 0) b.first = c;
       ++b.count;
-      b.x0 = std::min(b.x0, x);
-      b.y0 = std::min(b.y0, y);
-      b.x1 = std::max(b.x1, x);
-      b.y1 = std::max(b.y1, y);
+      b.x0 = std::min(b.x0, left + x);
+      b.y0 = std::min(b.y0, top + y);
+      b.x1 = std::max(b.x1, left + x);
+      b.y1 = std::max(b.y1, top + y);
       b.peak = std::max(b.peak, sum);
     }
   }
@@ -126,9 +136,9 @@ class ParticlesTest : public ArenaFixture {
     Tick();
   }
   // The same, and what it drew.
-  Blot Step() const {
+  Blot Step(int cx = -1, int cy = -1, int side = 0) const {
     Draw();
-    Blot b = Look();
+    Blot b = Look(cx, cy, side);
     Tick();
     return b;
   }
@@ -423,7 +433,8 @@ TEST_F(ParticlesTest, SparkColoursFollowTheirSelectorsAndHazardSparksFlicker) {
     int shown = 0;
     for (int i = 0; i < 100; ++i) {
       p->Alp = 1;
-      Blot b = Step();
+      // The spark runs right along R; only the square round it is looked at.
+      Blot b = Step(static_cast<int>(p->X + p->R), static_cast<int>(p->Y), 16);
       if (b.count == 0) continue;
       ++shown;
       ASSERT_EQ(b.first, c.colour);
@@ -483,7 +494,7 @@ TEST_F(ParticlesTest, EmberColourFollowsItsOptionWithTheRandomPicksEachFrame) {
     Part* p = Make(Part::kEmber, 200, 200, 0, c.option);
     p->D = 0;  // stays lit
     std::set<Rgb> seen;
-    for (int i = 0; i < 60; ++i) seen.insert(Step().first);
+    for (int i = 0; i < 60; ++i) seen.insert(Step(200, 200, 64).first);
     EXPECT_EQ(seen, c.colours);
     RemovePart(p);
   }
