@@ -300,6 +300,9 @@ void DrawEnemyRider(const Obj& o) {
 int RidersMeet(int x, int y, int, int dir, int ident) {
   for (Obj& other : Objects.ObjList.Each()) {
     if (other.ID != Obj::kEnemyRider || other.A == 0) continue;
+    // Height first: it rules out most riders. Every test here only reads, so
+    // their order does not change which rider is met.
+    if (std::abs(y - Trunc(other.Y)) > 18) continue;
     if (Trunc(other.S) == ident || Trunc(other.D) == dir) continue;
     bool near;
     if (dir == 0) {
@@ -310,7 +313,7 @@ int RidersMeet(int x, int y, int, int dir, int ident) {
       int ox = Trunc(other.X);
       near = h - 4 <= ox && ox <= h + 4;
     }
-    if (!near || std::abs(y - Trunc(other.Y)) > 18) continue;
+    if (!near) continue;
     PlaySfx(SndParry);
     other.HC = 1;
     other.D = static_cast<float>(dir);

@@ -1,7 +1,10 @@
 #include "world/stage.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -27,10 +30,26 @@ struct SolidSums {
   std::vector<int> sums;  // (width + 1) x (height + 1)
 
   int At(int x, int y) const { return sums[static_cast<size_t>(y) * (width + 1) + x]; }
+
+  // The exact answers of recent boxes near solid pixels: riders on a ledge
+  // ask about the same boxes frame after frame. Emptied with the sums.
+  struct Answer {
+    float x, y, w, h;
+    bool known, hit;
+  };
+  std::array<Answer, 1024> answers;
+  Answer& AnswerFor(float x, float y, float w, float h) {
+    uint32_t bits[4];
+    const float box[4] = {x, y, w, h};
+    std::memcpy(bits, box, sizeof bits);
+    uint32_t k = bits[0] * 0x9E3779B1u ^ bits[1] * 0x85EBCA77u ^ bits[2] * 0xC2B2AE3Du ^
+                 bits[3] * 0x27D4EB2Fu;
+    return answers[(k ^ k >> 15) % answers.size()];
+  }
 };
 SolidSums solid;
 
-const SolidSums* StageSums() {
+SolidSums* StageSums() {
   if (!WorldImage) return nullptr;
   // The raw pointer is compared first: locking the weak one on every test
   // costs more than the test.
@@ -44,6 +63,7 @@ const SolidSums* StageSums() {
   solid.frame = Arena.WorldFrame;
   solid.width = pixels->width;
   solid.height = pixels->height;
+  solid.answers = {};
   solid.sums.assign(static_cast<size_t>(solid.width + 1) * (solid.height + 1), 0);
   for (int y = 0; y < solid.height; ++y) {
     int row = 0;
@@ -64,13 +84,24 @@ int Floor(float q) {
   return static_cast<float>(i) > q ? i - 1 : i;
 }
 
-// The stage pixel under window coordinate v at scale s, widened by one pixel
-// each way for the rounding of the exact test.
+// The stage pixels a box from window coordinate v0 to v1 at scale s may
+// cover: the exact test samples inside the box, so a window pixel's margin
+// each way holds all its rounding.
 int PixelBelow(float v, float s, int size) {
-  return std::clamp(Floor(v / s) - 1, 0, size);
+  return std::clamp(Floor((v - 1) / s), 0, size);
 }
 int PixelAbove(float v, float s, int size) {
-  return std::clamp(Floor(v / s) + 2, 0, size);
+  return std::clamp(Floor((v + 1) / s) + 1, 0, size);
+}
+
+bool SolidNear(const SolidSums& s, float x, float y, float w, float h) {
+  if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(w) || !std::isfinite(h)) {
+    return true;  // only the exact test can tell
+  }
+  int x0 = PixelBelow(x, ScaleX, s.width), x1 = PixelAbove(x + w, ScaleX, s.width);
+  int y0 = PixelBelow(y, ScaleY, s.height), y1 = PixelAbove(y + h, ScaleY, s.height);
+  if (x0 >= x1 || y0 >= y1) return false;
+  return s.At(x1, y1) - s.At(x0, y1) - s.At(x1, y0) + s.At(x0, y0) > 0;
 }
 
 }  // namespace
@@ -82,13 +113,7 @@ bool AtPlayScale() {
 
 bool StageSolidNear(float x, float y, float w, float h) {
   const SolidSums* s = StageSums();
-  if (!s || !std::isfinite(x) || !std::isfinite(y) || !std::isfinite(w) || !std::isfinite(h)) {
-    return true;  // only the exact test can tell
-  }
-  int x0 = PixelBelow(x, ScaleX, s->width), x1 = PixelAbove(x + w, ScaleX, s->width);
-  int y0 = PixelBelow(y, ScaleY, s->height), y1 = PixelAbove(y + h, ScaleY, s->height);
-  if (x0 >= x1 || y0 >= y1) return false;
-  return s->At(x1, y1) - s->At(x0, y1) - s->At(x1, y0) + s->At(x0, y0) > 0;
+  return !s || SolidNear(*s, x, y, w, h);
 }
 
 void ResetArena() {
@@ -99,11 +124,17 @@ void ResetArena() {
   Arena.LavaBobTime = GameClock();
 }
 
-// The layers are rebuilt for every test, so the answer always comes from the
-// stage on show at that moment.
+// The answer always comes from the stage on show at that moment: its sums and
+// kept answers go with it.
 bool PlatformHit(float x, float y, float w, float h) {
-  if (AtPlayScale() && !StageSolidNear(x, y, w * ScaleX, h * ScaleY)) return false;
-  return collide::ImageHitsRect(WorldImage.get(), 0, 0, Arena.WorldFrame, x, y, w, h);
+  SolidSums* sums = AtPlayScale() ? StageSums() : nullptr;
+  if (!sums) return collide::ImageHitsRect(WorldImage.get(), 0, 0, Arena.WorldFrame, x, y, w, h);
+  if (!SolidNear(*sums, x, y, w * ScaleX, h * ScaleY)) return false;
+  SolidSums::Answer& a = sums->AnswerFor(x, y, w, h);
+  if (a.known && a.x == x && a.y == y && a.w == w && a.h == h) return a.hit;
+  bool hit = collide::ImageHitsRect(WorldImage.get(), 0, 0, Arena.WorldFrame, x, y, w, h);
+  a = {x, y, w, h, true, hit};
+  return hit;
 }
 
 bool StageTouches(const plat::Image* image, float x, float y, int frame) {
