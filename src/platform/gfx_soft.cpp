@@ -180,14 +180,24 @@ void TermSpan(const uint32_t* texels, uint32_t* out, int n, SDL_Color c, bool pl
 #if defined(__SSE2__)
   const __m128i zero = _mm_setzero_si128();
   const __m128i colour = _mm_set_epi16(c.a, c.r, c.g, c.b, c.a, c.r, c.g, c.b);
-  for (; i + 4 <= n; i += 4) {
-    __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(texels + i));
+  auto four = [&](const uint32_t* from, uint32_t* to) {
+    __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
     __m128i lo = Terms16(_mm_unpacklo_epi8(s, zero), colour, plainColour, term);
     __m128i hi = Terms16(_mm_unpackhi_epi8(s, zero), colour, plainColour, term);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(lo, hi));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to), _mm_packus_epi16(lo, hi));
+  };
+  for (; i + 4 <= n; i += 4) four(texels + i, out + i);
+  // The last one to three go four wide too: short spans (small sprites,
+  // stars) are mostly tail.
+  if (i < n) {
+    alignas(16) uint32_t in[4] = {}, terms[4];
+    for (int k = i; k < n; ++k) in[k - i] = texels[k];
+    four(in, terms);
+    for (int k = i; k < n; ++k) out[k] = terms[k - i];
   }
-#endif
+#else
   for (; i < n; ++i) out[i] = TermOf(texels[i], c, plainColour, term);
+#endif
 }
 
 // out = T + d (1 - T.a) over n pixels.
