@@ -2,10 +2,12 @@
 // same measure of the least SDL program that answers a key (keyfloor.c):
 // keys go in through XTest as a player's would, and the window's pixels are
 // polled until the answer shows. Run it on an X display (a desktop or Xvfb):
-//   xvfb-run -a -s "-screen 0 1024x768x24" build/bench/latency [presses] [game]
+//   xvfb-run -a -s "-screen 0 1024x768x24" build/bench/latency [presses] [game or ""] [play]
 // (the game is build/game/vexlan unless named: another build's, to compare).
 // On the title menu it presses Down, then Up, `presses` times each (24 by
-// default) at random moments, and watches the cursor's column. The floors
+// default) at random moments, and watches the cursor's column; with "play"
+// after the game it starts a one-player game and presses Left, then Right,
+// on the first wave, watching the rider turn on its ledge. The floors
 // answer at once ("floor") and on a 60 Hz loop that sleeps before it takes
 // its input ("floor60"), the least a game stepping 60 times a second can do.
 #include <X11/Xlib.h>
@@ -84,7 +86,13 @@ struct Target {
   const char* caption;
   int x, y, width, height;  // where the answer to a key shows
   double settleMs;          // from the window's showing to the first press
+  bool play;                // starts a game first and presses Left and Right
 };
+
+void Press(Display* d, KeyCode key, bool down) {
+  XTestFakeKeyEvent(d, key, down ? True : False, 0);
+  XFlush(d);
+}
 
 // Runs the program, presses Down and Up in turn `presses` times each and
 // returns the latencies in ms (empty when something failed).
@@ -105,13 +113,21 @@ std::vector<double> Measure(Display* d, const Target& t, int presses, std::mt199
     XSetInputFocus(d, w, RevertToParent, CurrentTime);
     XSync(d, False);
     SleepMs(t.settleMs);
+    if (t.play) {
+      // "1 Player" is the menu's first item; the rider comes in on its
+      // ledge within a couple of seconds.
+      Press(d, XKeysymToKeycode(d, XK_Return), true);
+      SleepMs(100);
+      Press(d, XKeysymToKeycode(d, XK_Return), false);
+      SleepMs(3000);
+    }
     std::uniform_real_distribution<double> pause(150, 400);
-    const KeyCode keys[2] = {XKeysymToKeycode(d, XK_Down), XKeysymToKeycode(d, XK_Up)};
+    const KeyCode keys[2] = {XKeysymToKeycode(d, t.play ? XK_Left : XK_Down),
+                             XKeysymToKeycode(d, t.play ? XK_Right : XK_Up)};
     for (int i = 0; i < 2 * presses; ++i) {
       SleepMs(pause(random));  // at a random moment of the frame
       std::vector<unsigned long> before = Grab(d, w, t.x, t.y, t.width, t.height);
-      XTestFakeKeyEvent(d, keys[i % 2], True, 0);
-      XFlush(d);
+      Press(d, keys[i % 2], true);
       double pressed = NowMs();
       double seen = 0;
       while (NowMs() - pressed < 500) {
@@ -120,8 +136,7 @@ std::vector<double> Measure(Display* d, const Target& t, int presses, std::mt199
           break;
         }
       }
-      XTestFakeKeyEvent(d, keys[i % 2], False, 0);
-      XFlush(d);
+      Press(d, keys[i % 2], false);
       if (seen == 0) {
         std::fprintf(stderr, "%s: no answer to press %d within 500 ms\n", t.label, i + 1);
         latencies.clear();
@@ -149,16 +164,21 @@ int main(int argc, char** argv) {
                  getenv("DISPLAY") ? getenv("DISPLAY") : "");
     return 2;
   }
-  // The game's menu cursor moves in the column left of the items; the
-  // floors change all over.
+  bool play = argc > 3 && std::strcmp(argv[3], "play") == 0;
+  std::string game = argc > 2 && *argv[2] ? argv[2] : here + "../game/vexlan";
+  // The game's menu cursor moves in the column left of the items; player 1's
+  // rider comes in on the bottom ledge left of the middle; the floors change
+  // all over. (An enemy flying through the rider's box may answer early: the
+  // median stands.)
   const Target targets[3] = {
-      {"vexlan", argc > 2 ? argv[2] : here + "../game/vexlan", nullptr, "Vexlan v1.2", 190, 140, 60,
-       240, 3000},
-      {"floor", here + "keyfloor", nullptr, "keyfloor", 0, 0, 64, 64, 500},
-      {"floor60", here + "keyfloor", "60", "keyfloor", 0, 0, 64, 64, 500},
+      play ? Target{"vexlan", game, nullptr, "Vexlan v1.2", 172, 318, 60, 58, 3000, true}
+           : Target{"vexlan", game, nullptr, "Vexlan v1.2", 190, 140, 60, 240, 3000, false},
+      {"floor", here + "keyfloor", nullptr, "keyfloor", 0, 0, 64, 64, 500, false},
+      {"floor60", here + "keyfloor", "60", "keyfloor", 0, 0, 64, 64, 500, false},
   };
   std::mt19937 random(static_cast<unsigned>(NowMs()));
-  std::printf("key-to-screen latency, %d presses each (ms): min / median / max\n", 2 * presses);
+  std::printf("key-to-screen latency %s, %d presses each (ms): min / median / max\n",
+              play ? "in play (a turn on the ledge)" : "on the title menu", 2 * presses);
   double medians[3] = {};
   for (int i = 0; i < 3; ++i) {
     std::vector<double> v = Measure(d, targets[i], presses, random);
