@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/internal.h"
 #include "platform/platform.h"
 
 // Counts this program's heap allocations: steady drawing must make none.
@@ -659,6 +660,65 @@ TEST_F(Gfx, FullScreenIsTheLogicalSizeHeadless) {
   EXPECT_EQ(plat::GraphicsWidth() * 1000 + plat::GraphicsHeight(), 588 * 1000 + 448);
   EXPECT_FALSE(plat::OpenGraphics(0, 448, false));
   EXPECT_FALSE(plat::GraphicsOpen());
+}
+
+// The picture in a window or on a screen of any size: centred, its aspect
+// kept, by whole numbers where one fits (when asked), else as large as fits.
+TEST(PicturePlacement, WholeNumbersWhereTheyFitElseTheLargestFit) {
+  struct Case {
+    int ow, oh;
+    bool whole;
+    plat::detail::PictureBox box;
+  } cases[] = {
+      {588, 448, true, {0, 0, 588, 448}},        // the window as opened
+      {1176, 896, true, {0, 0, 1176, 896}},      // --scale 2
+      {800, 600, true, {106, 76, 588, 448}},     // resized a little: once, in black
+      {1300, 900, true, {62, 2, 1176, 896}},     // room for twice
+      {1300, 700, true, {356, 126, 588, 448}},   // twice fits across only
+      {400, 300, true, {3, 0, 394, 300}},        // smaller than once: as large as fits
+      {1024, 768, false, {8, 0, 1008, 768}},     // full screen, as large as fits
+      {1280, 1024, false, {0, 24, 1280, 975}},   //
+      {1920, 1080, true, {372, 92, 1176, 896}},  // full screen, whole numbers
+      {588, 2000, true, {0, 776, 588, 448}},     // a tall narrow window
+  };
+  for (const Case& c : cases) {
+    plat::detail::PictureBox b = plat::detail::PlacePicture(c.ow, c.oh, 588, 448, c.whole);
+    EXPECT_EQ(std::vector<int>({b.x, b.y, b.w, b.h}),
+              std::vector<int>({c.box.x, c.box.y, c.box.w, c.box.h}))
+        << c.ow << " x " << c.oh << (c.whole ? " whole" : " fit");
+  }
+}
+
+TEST(PicturePlacement, TheWindowScaleIsHeldToTheDesktop) {
+  struct Case {
+    int asked, uw, uh, scale;
+  } cases[] = {
+      {2, 1024, 768, 1},  {3, 1920, 1080, 2}, {2, 1920, 1200, 2},
+      {8, 2560, 1440, 3}, {1, 320, 200, 1},   {3, 1764, 1344, 3},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(plat::detail::FittingScale(c.asked, 588, 448, c.uw, c.uh), c.scale)
+        << c.asked << " on " << c.uw << " x " << c.uh;
+  }
+}
+
+// A switch between a window and the full screen resizes the back buffer and
+// keeps the picture on it, centred.
+TEST_F(Gfx, SwitchingTheDisplayKeepsThePictureCentred) {
+  plat::SetColor(255, 0, 0);
+  plat::DrawRect(0, 0, 1, 1);
+  ASSERT_TRUE(plat::SwitchDisplay(80, 60, true));
+  EXPECT_EQ(plat::GraphicsWidth() * 1000 + plat::GraphicsHeight(), 80 * 1000 + 60);
+  Pixmap s = Screen();
+  EXPECT_EQ(s.Read(8, 6), 0xFFFF0000);
+  EXPECT_EQ(s.Read(9, 6), kBack);
+  EXPECT_EQ(s.Read(0, 0), 0xFF000000);
+  ASSERT_TRUE(plat::SwitchDisplay(64, 48, false));
+  EXPECT_EQ(Screen().Read(0, 0), 0xFFFF0000);
+  plat::Flip();
+  EXPECT_EQ(plat::LastFrame().width * 1000 + plat::LastFrame().height, 64 * 1000 + 48);
+  EXPECT_FALSE(plat::SwitchDisplay(0, 48, true));
+  EXPECT_EQ(plat::GraphicsWidth(), 64);
 }
 
 TEST_F(Gfx, OvalsFillTheirBoxAndLinesTheirWidth) {

@@ -79,3 +79,23 @@ TEST(Settings, ValuesThatSelectTablesAreBroughtIntoRange) {
   EXPECT_EQ(Settings.FullScreenSetting, 5);  // any non-zero value means full screen
   EXPECT_EQ(Settings.GfxSet, 0);
 }
+
+// The full screen's whole-number scaling lives in display.cfg, one word;
+// anything else there keeps the built-in choice.
+TEST(Settings, WholeScalingKeepsItsOwnFile) {
+  ScratchGameFolder folder;
+  Settings = SettingsState{};
+  Settings.WholeScaling = 1;
+  ASSERT_TRUE(SaveSettings());
+  EXPECT_EQ(ReadBytes("display.cfg"), "scale whole\n");
+  EXPECT_EQ(ReadBytes("vexlan.cfg").size(), 48u);
+  Settings = SettingsState{};
+  LoadSettings();
+  EXPECT_EQ(Settings.WholeScaling, 1);
+  for (const char* content : {"scale fit\n", "", "whole", "\xff\x01"}) {
+    WriteBytes("display.cfg", content);
+    Settings.WholeScaling = 1;
+    LoadSettings();
+    EXPECT_EQ(Settings.WholeScaling, 0) << content;
+  }
+}

@@ -18,6 +18,9 @@ constexpr uint32_t RiderColor2[2] = {0xFF00E8D8, 0xFFF0BC3C};
 constexpr uint32_t RiderColor3[2] = {0xFFF0BC3C, 0xFF00E8D8};
 constexpr int32_t GfxSet = 0;
 
+// display.cfg: the full screen as large as fits, not held to whole numbers.
+constexpr int32_t WholeScaling = 0;
+
 // input.cfg: both players on one keyboard, no key shared, none that quits.
 // Player 1: arrows, Space flaps, Backspace backs, Return starts.
 // Player 2: W A S D, F flaps, Q backs, 2 starts.

@@ -19,5 +19,7 @@ struct SettingsState {
   // The colours the colour screen restores on Back.
   uint32_t SavedColor1[2] = {}, SavedColor2[2] = {}, SavedColor3[2] = {};
   int GfxSet = defaults::GfxSet;  // 0 standard pictures, 1 the "jpn/" set
+  // 1: the full screen scales the picture by whole numbers only.
+  int WholeScaling = defaults::WholeScaling;
 };
 inline SettingsState Settings;

@@ -77,7 +77,18 @@ void RemoveUnfinishedScreenshots() {
   });
 }
 
+void SetFullScreen(bool on) {
+  // The full screen's picture is the play area in a border of its own. A
+  // switch that fails leaves the display and the setting as they were.
+  bool switching = on != (Flow.Windowed == 0);
+  if (switching && !plat::SwitchDisplay(on ? 640 : 588, on ? 480 : 448, on)) return;
+  Settings.FullScreenSetting = on ? 1 : 0;
+  Flow.Windowed = on ? 0 : 1;
+  plat::ShowPointer(!on);
+}
+
 void HandleHotKeys() {
+  if (plat::DisplaySwitchAsked()) SetFullScreen(Flow.Windowed == 1);
   // Each test reads (and so clears) only its own key: those after the one
   // acted on wait for the next frame.
   if (plat::KeyHit(plat::VK_F2) > 0) {

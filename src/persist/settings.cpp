@@ -11,6 +11,9 @@ namespace {
 
 const char* const kSettingsFile = "vexlan.cfg";
 constexpr size_t kSettingsSize = 48;
+// Display choices that are no part of a game (so no part of a recording)
+// live in a file of their own, one word each.
+const char* const kDisplayFile = "display.cfg";
 
 // The file's fields in order, so loading and saving cannot drift apart.
 struct Field {
@@ -64,12 +67,22 @@ void LoadSettings() {
   // A missing or short file keeps the built-in values; the next save writes
   // a complete one.
   if (plat::ReadFile(kSettingsFile, bytes)) DecodeSettings(bytes);
+  // Anything but the one word keeps the built-in value.
+  plat::RemoveUnfinishedWrites(kDisplayFile);
+  if (plat::ReadFile(kDisplayFile, bytes, 256)) {
+    Settings.WholeScaling = bytes.rfind("scale whole", 0) == 0 ? 1 : 0;
+  }
 }
 
 bool SaveSettings() {
-  if (plat::WriteFileAtomic(kSettingsFile, EncodeSettings())) return true;
-  ReportSaveFailure(kSettingsFile, "settings");
-  return false;
+  bool ok = plat::WriteFileAtomic(kSettingsFile, EncodeSettings());
+  if (!ok) ReportSaveFailure(kSettingsFile, "settings");
+  std::string display = Settings.WholeScaling ? "scale whole\n" : "scale fit\n";
+  if (!plat::WriteFileAtomic(kDisplayFile, display)) {
+    ReportSaveFailure(kDisplayFile, "display settings");
+    ok = false;
+  }
+  return ok;
 }
 
 namespace {

@@ -390,7 +390,7 @@ void DrawOverlay(const Image* image, float x, float y, int frame) {
   DrawWholeFrame(image, x, y, frame, true);
 }
 
-void DrawPixmap(const Pixmap& pixmap, int x, int y) {
+void DrawPixmap(const Pixmap& pixmap, int x, int y, int scale) {
   if (pixmap.width <= 0 || pixmap.height <= 0) return;
   // One image carries every pixel store drawn; its texture follows the
   // pixels each time, since a preview changes from frame to frame.
@@ -405,7 +405,7 @@ void DrawPixmap(const Pixmap& pixmap, int x, int y) {
   state.r = state.g = state.b = 255;
   state.alpha = 1;
   state.blend = ALPHABLEND;
-  state.sx = state.sy = 1;
+  state.sx = state.sy = static_cast<float>(scale);
   state.rotation = 0;
   state.ox = state.oy = 0;
   UpdateTransform();

@@ -11,10 +11,21 @@ namespace plat {
 // ---- Window ----------------------------------------------------------------
 // Caption used when the window opens (and set at once when it is open).
 void SetCaption(const std::string& caption);
-// Windowed: a w x h window at the platform's default position. Full screen:
-// desktop full screen with a w x h logical size, letter-boxed. The game draws
-// on a w x h screen either way. Returns false when no window can be opened.
+// Windowed: a w x h window (times the window scale, held to what fits the
+// desktop), centred, which the player may resize. Full screen: desktop full
+// screen with a w x h logical size. Either way the picture keeps its aspect
+// and is letter-boxed in black. The game draws on a w x h screen either way.
+// Returns false when no window can be opened.
 bool OpenGraphics(int width, int height, bool fullScreen);
+// Switches the open window between a window and the full screen at run time;
+// the back buffer becomes w x h with the picture on it kept, centred. A
+// window comes back at its size from before. False (nothing changed) when
+// the new back buffer cannot be made.
+bool SwitchDisplay(int width, int height, bool fullScreen);
+// The full screen shows the picture at the largest whole-number scale that
+// fits (true) or as large as fits (false, the start value). A window always
+// takes whole numbers where one fits.
+void SetWholeScaling(bool whole);
 bool GraphicsOpen();
 int GraphicsWidth();
 int GraphicsHeight();
@@ -113,9 +124,10 @@ bool LoadPixmap(const std::string& path, Pixmap& out, bool checked = true);
 int PicturesDecoded();
 // Saves as PNG with zlib compression level 0..9, through a temporary file.
 bool SavePixmap(const Pixmap& pixmap, const std::string& path, int level);
-// Draws a pixel store unscaled with its top-left at screen pixel (x, y):
-// origin, scale, rotation and colour do not apply; its alpha blends.
-void DrawPixmap(const Pixmap& pixmap, int x, int y);
+// Draws a pixel store with its top-left at screen pixel (x, y), each pixel
+// `scale` x `scale` screen pixels: origin, scale, rotation and colour do not
+// apply; its alpha blends.
+void DrawPixmap(const Pixmap& pixmap, int x, int y, int scale = 1);
 
 // ---- Images ------------------------------------------------------------------------
 // UNCHECKED loads without checksums (see LoadPixmap); it is not kept in the

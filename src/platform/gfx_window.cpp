@@ -1,7 +1,7 @@
 // The window, the back buffer and frame pacing. The game draws into a back
 // buffer of its own screen size (a render target of the OpenGL renderer, or
-// our software surface); Flip scales it into the window, letter-boxed in full
-// screen, so read-backs see exactly the game's screen in every mode.
+// our software surface); Flip scales it into the window, letter-boxed, so
+// read-backs see exactly the game's screen in every mode and window size.
 #include <dirent.h>
 #include <time.h>
 #include <unistd.h>
@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -31,6 +32,10 @@ int clsR = 0, clsG = 0, clsB = 0;
 Pixmap lastFrame;
 int targetScaleMode = -1;
 SDL_Surface* windowPixels = nullptr;  // the window surface last drawn into
+bool fullScreenNow = false;
+bool wholeInFullScreen = false;
+// The window's place before the full screen (0 x 0: it opened full screen).
+SDL_Rect windowed = {0, 0, 0, 0};
 
 // ---- Frame pacing ----------------------------------------------------------------------
 
@@ -244,9 +249,24 @@ bool SoftwareOpenGl() {
   return false;
 }
 
+// The window scale asked for, held to what fits the desktop's usable part.
+int WindowScale(int width, int height) {
+  int asked = std::clamp(options.windowScale, 1, 8);
+  SDL_Rect usable;
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return asked;
+  int scale = detail::FittingScale(asked, width, height, usable.w, usable.h);
+  if (scale < asked) {
+    std::fprintf(stderr,
+                 "vexlan: scale %d does not fit the %d x %d desktop; the window is %d x %d "
+                 "(scale %d)\n",
+                 asked, usable.w, usable.h, width * scale, height * scale, scale);
+  }
+  return scale;
+}
+
 // GPU: an OpenGL window and renderer drawing into a target texture.
 bool OpenGlWindow(int width, int height, Uint32 flags, int windowW, int windowH, bool& vsync) {
-  const int pos = SDL_WINDOWPOS_UNDEFINED;
+  const int pos = SDL_WINDOWPOS_CENTERED;
   screen.window =
       SDL_CreateWindow(caption.c_str(), pos, pos, windowW, windowH, flags | SDL_WINDOW_OPENGL);
   if (!screen.window) return false;
@@ -266,13 +286,13 @@ bool OpenGlWindow(int width, int height, Uint32 flags, int windowW, int windowH,
 // window's own pixels (SDL's framebuffer acceleration off: it would load
 // OpenGL to show them).
 bool OpenWindowed(int width, int height, bool fullScreen, bool& vsync) {
-  Uint32 flags = fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0;
-  int scale = fullScreen ? 1 : std::clamp(options.windowScale, 1, 8);
+  Uint32 flags = SDL_WINDOW_RESIZABLE | (fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  int scale = fullScreen ? 1 : WindowScale(width, height);
   int windowW = width * scale, windowH = height * scale;
   vsync = false;
   if (WantOpenGl() && OpenGlWindow(width, height, flags, windowW, windowH, vsync)) return true;
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  const int pos = SDL_WINDOWPOS_UNDEFINED;
+  const int pos = SDL_WINDOWPOS_CENTERED;
   screen.window = SDL_CreateWindow(caption.c_str(), pos, pos, windowW, windowH, flags);
   screen.surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
   if (!screen.window || !screen.surface) return false;
@@ -284,6 +304,45 @@ bool OpenWindowed(int width, int height, bool fullScreen, bool& vsync) {
 bool OpenHeadless(int width, int height) {
   screen.surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
   return screen.surface != nullptr;
+}
+
+// A back buffer of a new size, holding the old one's picture centred (a
+// paused game's frozen frame stays on screen).
+bool ResizeBackBuffer(int width, int height) {
+  SDL_Rect at = {(width - screen.width) / 2, (height - screen.height) / 2, screen.width,
+                 screen.height};
+  if (gfx::Software()) {
+    SDL_Surface* next =
+        SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!next) return false;
+    SDL_SetSurfaceBlendMode(next, SDL_BLENDMODE_NONE);
+    SDL_FillRect(next, nullptr, 0xFF000000u);
+    gfx::SoftDropOverlay();
+    SDL_BlitSurface(screen.surface, nullptr, next, &at);
+    SDL_FreeSurface(screen.surface);
+    screen.surface = next;
+    gfx::SoftReserve(width);
+  } else {
+    SDL_Renderer* r = screen.renderer;
+    SDL_Texture* next =
+        SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+    if (!next || SDL_SetRenderTarget(r, next) != 0) {
+      if (next) SDL_DestroyTexture(next);
+      SDL_SetRenderTarget(r, screen.target);
+      return false;
+    }
+    SDL_SetTextureBlendMode(next, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+    SDL_RenderClear(r);
+    SDL_RenderCopy(r, screen.target, nullptr, &at);
+    SDL_DestroyTexture(screen.target);
+    screen.target = next;
+    targetScaleMode = -1;
+  }
+  screen.width = width;
+  screen.height = height;
+  if (options.headless) lastFrame.Resize(width, height);
+  return true;
 }
 
 // Reads a screen rectangle into `dst` (row stride in words); what lies off
@@ -311,14 +370,10 @@ bool ReadScreen(int x, int y, int w, int h, uint32_t* dst, int strideWords) {
   return true;
 }
 
-// Largest whole picture that fits the output, centred: letter-boxed in full
-// screen, one to one in a window of the screen's size.
 SDL_Rect PictureRect(int ow, int oh) {
-  float scale =
-      std::min(static_cast<float>(ow) / screen.width, static_cast<float>(oh) / screen.height);
-  int dw = static_cast<int>(std::lround(screen.width * scale));
-  int dh = static_cast<int>(std::lround(screen.height * scale));
-  return {(ow - dw) / 2, (oh - dh) / 2, dw, dh};
+  detail::PictureBox box = detail::PlacePicture(ow, oh, screen.width, screen.height,
+                                                !fullScreenNow || wholeInFullScreen);
+  return {box.x, box.y, box.w, box.h};
 }
 
 void PresentOpenGl() {
@@ -390,6 +445,8 @@ void gfx::CloseGraphics() {
   screen.generation = generation;
   targetScaleMode = -1;
   windowPixels = nullptr;
+  fullScreenNow = false;
+  windowed = {0, 0, 0, 0};
 }
 
 bool OpenGraphics(int width, int height, bool fullScreen) {
@@ -419,8 +476,40 @@ bool OpenGraphics(int width, int height, bool fullScreen) {
   if (SimulatedVsync && !options.headless) vsync = true;
   ResetPacer(options.headless ? Pacing::Headless : (vsync ? Pacing::Vsync : Pacing::Limiter));
   if (screen.window) SDL_ShowCursor(pointerShown ? SDL_ENABLE : SDL_DISABLE);
+  fullScreenNow = fullScreen;
   Cls();
   return true;
+}
+
+bool SwitchDisplay(int width, int height, bool fullScreen) {
+  if (!GraphicsOpen() || width <= 0 || height <= 0) return false;
+  if ((width != screen.width || height != screen.height) && !ResizeBackBuffer(width, height)) {
+    return false;
+  }
+  if (screen.window && fullScreen != fullScreenNow) {
+    SDL_Window* w = screen.window;
+    if (fullScreen) {
+      SDL_GetWindowPosition(w, &windowed.x, &windowed.y);
+      SDL_GetWindowSize(w, &windowed.w, &windowed.h);
+    }
+    SDL_SetWindowFullscreen(w, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    if (!fullScreen) {
+      // The window as it was, set again where no window manager does it;
+      // opened full screen, the picture times the window scale, centred.
+      if (windowed.w <= 0) {
+        int scale = WindowScale(width, height);
+        windowed = {SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width * scale, height * scale};
+      }
+      SDL_SetWindowSize(w, windowed.w, windowed.h);
+      SDL_SetWindowPosition(w, windowed.x, windowed.y);
+    }
+  }
+  fullScreenNow = fullScreen;
+  return true;
+}
+
+void SetWholeScaling(bool whole) {
+  wholeInFullScreen = whole;
 }
 
 bool GraphicsOpen() {
@@ -545,6 +634,26 @@ const Pixmap& LastFrame() {
   return lastFrame;
 }
 
+// ---- Picture placement -----------------------------------------------------------------
+
+detail::PictureBox detail::PlacePicture(int ow, int oh, int pw, int ph, bool whole) {
+  if (pw <= 0 || ph <= 0) return {0, 0, 0, 0};
+  int n = std::min(ow / pw, oh / ph);
+  int dw = pw * n, dh = ph * n;
+  if (!whole || n < 1) {
+    float scale = std::min(static_cast<float>(ow) / pw, static_cast<float>(oh) / ph);
+    dw = static_cast<int>(std::lround(pw * scale));
+    dh = static_cast<int>(std::lround(ph * scale));
+  }
+  return {(ow - dw) / 2, (oh - dh) / 2, dw, dh};
+}
+
+int detail::FittingScale(int asked, int pw, int ph, int uw, int uh) {
+  int scale = std::max(asked, 1);
+  while (scale > 1 && (pw * scale > uw || ph * scale > uh)) --scale;
+  return scale;
+}
+
 // ---- Start and end -----------------------------------------------------------------------
 
 void detail::PaceBy(int64_t (*now)(), void (*sleepUntil)(int64_t), void (*vsyncWait)()) {
@@ -555,6 +664,7 @@ void detail::PaceBy(int64_t (*now)(), void (*sleepUntil)(int64_t), void (*vsyncW
 
 bool detail::GfxInit(const Options& opts) {
   options = opts;
+  wholeInFullScreen = false;
   gfx::ResetDrawState();
   SetClsColor(0, 0, 0);
   pointerShown = true;

@@ -138,6 +138,7 @@ struct InputState {
   bool down[kKeys] = {};
   int hits[kKeys] = {};
   bool closeRequested = false;
+  bool displaySwitchAsked = false;  // Alt+Enter pressed, not yet taken
   Port ports[kPorts];
   // Joysticks connected while both ports were taken, in connection order.
   std::vector<Device> waiting;
@@ -362,6 +363,7 @@ bool detail::InputInit() {
   FlushKeys();
   detail::ClearScheduledKeys();
   in.closeRequested = false;
+  in.displaySwitchAsked = false;
   in.waiting.reserve(8);
   // Headless runs have no window focus to lose; joystick state must follow
   // the script all the same.
@@ -436,7 +438,16 @@ void PumpEvents() {
       case SDL_KEYDOWN:
       case SDL_KEYUP:
         // Auto-repeat is not a press.
-        if (e.key.repeat || played) break;
+        if (e.key.repeat) break;
+        // Alt+Enter belongs to the window, in a playback too: the game never
+        // sees that Enter (it starts a game or confirms a menu).
+        if (e.type == SDL_KEYDOWN && (e.key.keysym.mod & KMOD_ALT) &&
+            (e.key.keysym.scancode == SDL_SCANCODE_RETURN ||
+             e.key.keysym.scancode == SDL_SCANCODE_KP_ENTER)) {
+          in.displaySwitchAsked = true;
+          break;
+        }
+        if (played) break;
         if (e.key.keysym.scancode >= 0 && e.key.keysym.scancode < SDL_NUM_SCANCODES) {
           int vk = Keys().vk[e.key.keysym.scancode];
           if (vk > 0) Arrive(InputEvent::kKey, 0, vk, e.type == SDL_KEYDOWN);
@@ -498,6 +509,12 @@ void detail::ApplyInput(const InputEvent& e) {
 
 bool CloseRequested() {
   return in.closeRequested;
+}
+
+bool DisplaySwitchAsked() {
+  bool asked = in.displaySwitchAsked;
+  in.displaySwitchAsked = false;
+  return asked;
 }
 
 void SimKey(int vk, bool down) {

@@ -57,6 +57,9 @@ void FlushJoy();
 void PumpEvents();
 // True once the window's close button was pressed.
 bool CloseRequested();
+// True when Alt+Enter was pressed since the last look (which clears it): the
+// player asks to switch between a window and the full screen.
+bool DisplaySwitchAsked();
 
 // ---- Scripted input (headless tests; also usable in real runs) ----------------
 // Acts exactly like the device event: a down on a key that is up counts a press.

@@ -43,4 +43,15 @@ void ClearScheduledKeys();
 // A key change arriving at a tick, as from the keyboard.
 void ArriveKey(int vk, bool down);
 
+// Where a pw x ph picture is shown in an ow x oh output: centred, its aspect
+// kept, at the largest whole-number scale that fits when `whole` asks and
+// one does, else as large as fits.
+struct PictureBox {
+  int x, y, w, h;
+};
+PictureBox PlacePicture(int ow, int oh, int pw, int ph, bool whole);
+// The largest window scale from 1 to `asked` at which a pw x ph picture fits
+// in uw x uh (1 when none does).
+int FittingScale(int asked, int pw, int ph, int uw, int uh);
+
 }  // namespace plat::detail

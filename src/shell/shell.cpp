@@ -121,7 +121,8 @@ bool KeepWaiting() {
 }
 
 void BeginFrame() {
-  if (!Flow.Windowed) plat::SetOrigin(26, 16);
+  // Set either way: the display may have switched since the last frame.
+  plat::SetOrigin(Flow.Windowed ? 0 : 26, Flow.Windowed ? 0 : 16);
   plat::SetScale(ScaleX, ScaleY);
   plat::SetColor(255, 255, 255);
 }
@@ -188,6 +189,7 @@ void Startup(const SessionStart* replayed) {
     plat::Fatal("cannot open the game window");
   }
   if (!Flow.Windowed) plat::ShowPointer(false);
+  plat::SetWholeScaling(Settings.WholeScaling != 0);
 
   plat::SetMaskColor(255, 0, 255);
   LoadFontImage(plat::MASKED, true);

@@ -7,6 +7,7 @@ X window dump, and serves a folder over HTTP on loopback.
   shots.py same-png A B [N]  exit 0 when two PNGs of one size differ in at most N pixels
   shots.py lit XWD X Y ...   exit 0 when none of the window's pixels (X, Y) is black
   shots.py bright XWD X Y ...  exit 0 when all of them are bright (a channel at 96 or more)
+  shots.py black XWD X Y ...   exit 0 when all of them are black
   shots.py serve DIR PORTFILE  serves DIR on 127.0.0.1, writes the port to PORTFILE
 """
 import http.server
@@ -98,9 +99,11 @@ def main(args):
         differ = sum(pa != pb for ra, rb in zip(a[2], b[2]) for pa, pb in zip(ra, rb))
         print(f"{differ} pixels differ")
         return 0 if differ <= allowed else 1
-    if args[:1] in (["lit"], ["bright"]):
+    if args[:1] in (["lit"], ["bright"], ["black"]):
         _, _, rows = read_xwd(args[1])
         points = [(int(x), int(y)) for x, y in zip(args[2::2], args[3::2])]
+        if args[0] == "black":
+            return 0 if all(max(rows[y][x]) == 0 for x, y in points) else 1
         least = 1 if args[0] == "lit" else 96
         return 0 if all(max(rows[y][x]) >= least for x, y in points) else 1
     if args[:1] == ["serve"]:
