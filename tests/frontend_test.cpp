@@ -125,7 +125,7 @@ TEST_F(FrontEndTest, TheCursorStopsAtTheFirstAndLastItems) {
   };
   for (const Case& c :
        {Case{0, 0, 'U', 0}, Case{0, 6, 'D', 6}, Case{0, 2, 'D', 3}, Case{2, 0, 'U', 0},
-        Case{2, 7, 'D', 7}, Case{6, 4, 'D', 4}, Case{6, 1, 'U', 0}}) {
+        Case{2, 8, 'D', 8}, Case{6, 4, 'D', 4}, Case{6, 1, 'U', 0}}) {
     OnScreen(c.screen, c.from);
     Type(kP1, std::string(1, c.move));
     EXPECT_EQ(Flow.MenuCursor, c.to) << "screen " << c.screen << " from " << c.from;
@@ -157,7 +157,7 @@ TEST_F(FrontEndTest, AHeldStickMovesTheCursorOneRowUntilItIsCentred) {
 }
 
 TEST_F(FrontEndTest, AConfirmByBothPlayersInOneFrameIsPlayer2s) {
-  OnScreen(2, 6);
+  OnScreen(2, 7);
   Press({kP1.flap, kP2.start});
   EXPECT_EQ(Flow.MenuScreen, 3);
   EXPECT_EQ(Flow.MenuPlayer, 1) << "player 2 edits the colours";
@@ -197,16 +197,54 @@ TEST_F(FrontEndTest, TheOptionsTakeEffectAtOnce) {
   EXPECT_TRUE(top(stepped) != top(withOverlay));
   EXPECT_TRUE(top(stepped) == top(game_.Frame())) << "the overlay stayed a frame";
 
-  // Window or full screen changes only the label until the next start.
-  int windowed = Flow.Windowed;
+  // Window or full screen: the next frame is the full screen's, play area
+  // in its border, and back.
+  ASSERT_EQ(Flow.Windowed, 1);
   OnScreen(2, 5);
   Press({kP1.flap});
   EXPECT_EQ(Settings.FullScreenSetting, 1);
-  EXPECT_EQ(Flow.Windowed, windowed);
+  EXPECT_EQ(Flow.Windowed, 0);
+  EXPECT_EQ(game_.Frame().width * 1000 + game_.Frame().height, 640 * 1000 + 480);
+  EXPECT_EQ(game_.Frame().Read(10, 10), 0xFF000000u);
+  Press({kP1.flap});
+  EXPECT_EQ(Settings.FullScreenSetting, 0);
+  EXPECT_EQ(game_.Frame().width * 1000 + game_.Frame().height, 588 * 1000 + 448);
+}
+
+// Left and Right step the highlighted value either way: volumes and the CRT
+// stop at their ends, two-state values turn over; confirm keeps wrapping.
+TEST_F(FrontEndTest, LeftAndRightStepTheHighlightedValue) {
+  struct Case {
+    int item;
+    int* value;
+    int from;
+    char key;
+    int to;
+  } cases[] = {
+      {0, &Settings.SfxVolume, 5, 'R', 6},     {0, &Settings.SfxVolume, 10, 'R', 10},
+      {0, &Settings.SfxVolume, 0, 'L', 0},     {1, &Settings.MusicVolume, 3, 'L', 2},
+      {1, &Settings.MusicVolume, 0, 'L', 0},   {2, &Settings.GfxSet, 0, 'L', 1},
+      {3, &Settings.FilterSetting, 1, 'R', 0}, {4, &Settings.CrtSetting, 4, 'R', 4},
+      {4, &Settings.CrtSetting, 2, 'L', 1},    {6, &Settings.WholeScaling, 0, 'R', 1},
+      {6, &Settings.WholeScaling, 1, 'R', 0},  {1, &Settings.MusicVolume, 10, 'C', 0},
+  };
+  for (const Case& c : cases) {
+    *c.value = c.from;
+    OnScreen(2, c.item);
+    Type(kP1, std::string(1, c.key));
+    EXPECT_EQ(*c.value, c.to) << "item " << c.item << " from " << c.from << " " << c.key;
+    EXPECT_EQ(Flow.MenuCursor, c.item);
+  }
+  OnScreen(2, 5);
+  Type(kP1, "R");
+  EXPECT_EQ(Flow.Windowed, 0);
+  Type(kP1, "L");
+  EXPECT_EQ(Flow.Windowed, 1);
+  EXPECT_EQ(Settings.FullScreenSetting, 0);
 }
 
 TEST_F(FrontEndTest, OnlyTheServedPlayerActsOnTheColourScreen) {
-  OnScreen(2, 6);
+  OnScreen(2, 7);
   Press({kP2.flap});
   ASSERT_EQ(Flow.MenuScreen, 3);
   int x = Flow.SelX;
@@ -227,7 +265,7 @@ TEST_F(FrontEndTest, BackAfterResetRestoresTheColoursTheScreenOpenedWith) {
   Settings.RiderColor1[0] = 0xFF112233;
   Settings.RiderColor2[0] = 0xFF445566;
   Settings.RiderColor3[0] = 0xFF778899;
-  OnScreen(2, 6);
+  OnScreen(2, 7);
   Type(kP1, "C");  // opens player 1's colours
   Type(kP1, "C");  // takes a colour from the palette into the first slot
   EXPECT_NE(Settings.RiderColor1[0], 0xFF112233u);
@@ -253,7 +291,7 @@ TEST_F(FrontEndTest, TheHiddenModeOpensOnlyToPlayer1sUnblockedInputsAcrossScreen
     Flow.CheatInput.clear();
     plat::SimJoyAxis(0, 0, c.stickHeld ? 1.0f : 0.0f);
     // Four moves on the options, the colour screen opened, two backs there.
-    OnScreen(2, 6);
+    OnScreen(2, 7);
     Type(*c.keys, "RLRLDUDUCAA");
     EXPECT_EQ(Flow.CheatOn, c.opens ? 1 : 0)
         << (c.keys == &kP1 ? "player 1" : "player 2") << (c.stickHeld ? ", stick held" : "");

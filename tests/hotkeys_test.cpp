@@ -278,7 +278,7 @@ TEST_F(HotKeysTest, F5IsSpentWithoutEffectOnlyWhileTheColourScreenShows) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     if (c.inMenu == 1 && c.screen == 3) {
-      OnScreen(2, 6);
+      OnScreen(2, 7);
       Press({kConfirm1});  // opens player 1's colours
       ASSERT_EQ(Flow.MenuScreen, 3);
     } else if (c.inMenu == 1) {

@@ -9,7 +9,8 @@
 # entered after a lost game goes up through a stand-in uploader; and a whole
 # recorded game (paused once, lost to the
 # riders, a name entered into the score table) plays back in the window;
-# --scale and --fullscreen change one run and leave the saved setting.
+# --scale (held to what fits the desktop) and --fullscreen change one run
+# and leave the saved setting.
 set -euo pipefail
 game_dir=$1
 replays=$(cd "$2" && pwd)
@@ -106,6 +107,16 @@ start_game() {
   [ -n "$wid" ] || fail "no window captioned 'Vexlan v1.2'"
   xdotool windowfocus --sync "$wid" || true
 }
+# Waits until the window's size is (is) or is not (not) $2.
+until_geometry() {
+  local geometry=""
+  for _ in $(seq 100); do
+    geometry=$(xdotool getwindowgeometry "$wid" | sed -n 's/.*Geometry: //p')
+    if [ "$geometry" = "$2" ]; then [ "$1" = is ] && return 0; else [ "$1" = not ] && return 0; fi
+    sleep 0.1
+  done
+  fail "the window stayed $geometry ($1 $2 wanted)"
+}
 quit_game() {
   xdotool keydown Escape
   sleep 0.3
@@ -179,7 +190,7 @@ until_shot options menu
 key Return Down Down Down Down Return
 until_shot options_changed options
 keep options_changed
-key Down Down Return
+key Down Down Down Return
 until_shot colours options_changed
 keep colours
 key Right Right Return Right Right Right Right Return Return
@@ -199,18 +210,18 @@ start_game
 until_shot menu2 menu_again same
 key Down Down Down Down Down Return Down Down Down Down
 until_shot options_again options_changed same
-key Down Down Return
+key Down Down Down Return
 until_shot colours_again options_again
 keep colours_again
 quit_game
 
-# F1 in full screen saves the same play area as in the window.
+# F1 in full screen saves the same play area as in the window; the option
+# switches at once and the next start opens as it was left.
 start_game
 until_shot menu3 menu_again same
 key F1
 wait_file "$work/snaps/snap_2.png"
-key Down Down Down Down Down Return Down Down Down Down Down Return Down Down Return
-until_shot menu4 menu3 same
+key Down Down Down Down Down Return Down Down Down Down Down Return Down Down Down Return
 quit_game
 start_game
 until_lit lit lit_full 200 58 42  # the title's sky (the loading screen is black)
@@ -222,20 +233,27 @@ keep full
 # at most 1% of the pixels may differ.
 python3 "$shots_py" same-png "$work/snaps/snap_2.png" "$work/snaps/snap_3.png" 2634 ||
   fail "the full screen's snap_3.png is not the window's snap_2.png"
-# Back to the window: the title shows again as it was before the keys.
-key Down Down Down Down Down Return Down Down Down Down Down Return Down Down Return
-until_shot full_back full same
+# Back to the window, at once: the title shows as it did in the window.
+key Down Down Down Down Down Return Down Down Down Down Down Return
+until_geometry is 588x448
+key Down Down Down Return
+until_shot full_back menu_again same
 quit_game
 
-# The command line's say over one run: a window twice the size showing the
-# same picture, then the full screen; the saved setting (a window) stays.
+# The command line's say over one run: a window twice the size, held to
+# what fits the 1024 x 768 desktop with one line saying so, then the full
+# screen; the saved setting (a window) stays.
 saved=$(od -An -tu4 -w48 "$work/vexlan.cfg")
+: >"$work/stderr.txt"
 start_game --scale 2
 geometry=$(xdotool getwindowgeometry "$wid" | sed -n 's/.*Geometry: //p')
-[ "$geometry" = "1176x896" ] || fail "--scale 2 made a window of $geometry, not 1176x896"
-until_lit lit scaled 200 116 84  # the title's sky, where the window shows it
-keep scaled
+[ "$geometry" = "588x448" ] || fail "--scale 2 on a 1024 x 768 desktop made a window of $geometry"
+position=$(xdotool getwindowgeometry "$wid" | sed -n 's/.*Position: \([0-9]*,[0-9]*\).*/\1/p')
+[ "$position" = "218,160" ] || fail "the window is at $position, not centred at 218,160"
+until_lit lit scaled 200 58 42
 quit_game
+[ "$(grep -c 'scale 2 does not fit the 1024 x 768 desktop' "$work/stderr.txt")" = 1 ] ||
+  fail "no one line said --scale 2 was reduced"
 start_game --fullscreen
 geometry=$(xdotool getwindowgeometry "$wid" | sed -n 's/.*Geometry: //p')
 # (Without a window manager the full screen's window keeps the game's 640 x 480.)
@@ -315,9 +333,42 @@ case "$whole" in
   *"plays back as recorded"*"1 game over"*) ;;
   *) fail "the recorded game in the window: $whole" ;;
 esac
+# ---- Display: Alt+Enter and a resized window ----------------------------------------
+# Alt+Enter switches to the full screen and back (its Enter starts no game),
+# and the saved setting follows; a window resized by hand shows the picture
+# whole at once in black borders. (Without a window manager, as under Xvfb
+# here, the X window keeps its size in the full screen: the picture tells.)
+display_setting() { od -An -tu4 -j16 -N4 "$work/vexlan.cfg" | tr -d ' '; }
+start_game
+until_shot disp_window menu_again same
+key alt+Return
+until_shot disp_full disp_window
+keep disp_full
+key alt+Return
+until_shot disp_back disp_window same
+key alt+Return
+until_shot disp_full_again disp_window
+quit_game
+[ "$(display_setting)" = 1 ] || fail "Alt+Enter's full screen was not saved"
+start_game
+until_lit lit disp_full_start 200 58 42
+key alt+Return
+until_shot disp_window_again disp_window same
+quit_game
+[ "$(display_setting)" = 0 ] || fail "Alt+Enter's window was not saved"
+# Resized to 900 x 600: the 588 x 448 picture once, at (156, 76).
+start_game
+until_shot disp_resize_from disp_window same
+xdotool windowsize "$wid" 900 600
+until_geometry is 900x600
+until_lit black disp_resized 100 2 2 150 300 800 300 450 40 450 560
+until_lit lit disp_resized 100 166 86 214 118
+keep disp_resized
+quit_game
+
 echo "real program: window 588x448 captioned 'Vexlan v1.2'; F1 saved what the window and the" \
   "full screen showed; a game started, paused and resumed; quit on Escape, vexlan.cfg 48 bytes;" \
-  "options and rider colours kept by the next start; --scale 2 and --fullscreen for one run; the board served from loopback shown, a" \
+  "options and rider colours kept by the next start; --scale 2 held to the desktop and --fullscreen for one run; the board served from loopback shown, a" \
   "lost game's name uploaded through a stand-in uploader;" \
   "recorded in the window, ${replay#*vxr }; and in the" \
   "window the recorded game ${whole#*vxr }"

@@ -1,4 +1,5 @@
 // The options screen and the rider colour screen.
+#include <algorithm>
 #include <string>
 
 #include "common/defaults.h"
@@ -8,6 +9,7 @@
 #include "common/sound.h"
 #include "common/units.h"
 #include "persist/colours.h"
+#include "persist/hotkeys.h"
 #include "platform/platform.h"
 #include "present/text.h"
 #include "shell/screens.h"
@@ -23,11 +25,6 @@ void DrawCursorAt(float x, float y) {
 
 int MenuRow(int row) {
   return Trunc(ScaleY * row);
-}
-
-// One step up a scale that wraps round to its start.
-int Stepped(int value, int last) {
-  return value >= last ? 0 : value + 1;
 }
 
 // The colour a slot of the player's rider holds.
@@ -57,69 +54,112 @@ void OpenColours(int player) {
 
 // ---- Options ---------------------------------------------------------------------------
 
+namespace {
+
+// The options in menu order.
+enum Item { kSfx, kMusic, kGfx, kFilter, kCrt, kDisplay, kScale, kColours, kBack, kItems };
+
+// The graphics sets by their look.
+const char* const kSetNames[2] = {"Warm", "Cool"};
+
+// The options' rows, a row apart (as the main menu's) while they fit above
+// the lava, closer when there are more.
+int OptionRow(int item) {
+  constexpr int kStep = std::min(16, (201 - 89) / (kItems - 1));
+  return MenuRow(89 + kStep * item);
+}
+
+// One step of a value from 0 to `last`: confirm climbs and wraps round to
+// the start; Left and Right stop at the ends, as a volume knob does.
+int Stepped(int value, int step, int last) {
+  if (step == 0) return value >= last ? 0 : value + 1;
+  return std::clamp(value + step, 0, last);
+}
+
+// Changes the highlighted value: `step` -1 or +1 for Left and Right, 0 for
+// confirm. A value of two states turns over either way.
+void ChangeOption(int step) {
+  if (Flow.MenuCursor == kSfx) {
+    // Heard at the new volume, so the player hears what was chosen.
+    Settings.SfxVolume = Stepped(Settings.SfxVolume, step, 10);
+    PlaySfx(SndBump);
+    return;
+  }
+  if (Flow.MenuCursor >= kColours) return;  // the items that open a screen have no value
+  PlaySfx(SndEgg2);
+  switch (Flow.MenuCursor) {
+    case kMusic:
+      Settings.MusicVolume = Stepped(Settings.MusicVolume, step, 10);
+      plat::SetChannelVolume(MusicChannel, Settings.MusicVolume * 0.1f);
+      break;
+    case kGfx:
+      Settings.GfxSet = Settings.GfxSet == 1 ? 0 : 1;
+      LoadGraphicsMended(Flow.FilterInUse);
+      break;
+    case kFilter:
+      Settings.FilterSetting = Settings.FilterSetting == 1 ? 0 : 1;
+      LoadGraphicsMended(Settings.FilterSetting);
+      break;
+    case kCrt:
+      Settings.CrtSetting = Stepped(Settings.CrtSetting, step, 4);
+      Flow.CrtLevel = Settings.CrtSetting;
+      break;
+    case kDisplay:
+      SetFullScreen(Flow.Windowed == 1);
+      break;
+    case kScale:
+      Settings.WholeScaling = Settings.WholeScaling == 1 ? 0 : 1;
+      plat::SetWholeScaling(Settings.WholeScaling == 1);
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace
+
 void DrawOptions() {
   static const char* const kCrt[5] = {"0%", "25%", "50%", "75%", "100%"};
-  const std::string items[8] = {
+  const std::string items[kItems] = {
       "  SFX     ", "  Music   ", "  GFX     ",
-      "  Filter  ", "  CRT     ", Settings.FullScreenSetting == 0 ? "  Window  " : "  Full    ",
-      "  Colors  ", "  Back    "};
-  const std::string values[5] = {
+      "  Filter  ", "  CRT     ", Flow.Windowed ? "  Window  " : "  Full    ",
+      "  Scale   ", "  Colors  ", "  Back    "};
+  const std::string values[kItems] = {
       std::to_string(Settings.SfxVolume * 10) + "%",
-      std::to_string(Settings.MusicVolume * 10) + "%", Settings.GfxSet == 1 ? "FMC" : "NES",
+      std::to_string(Settings.MusicVolume * 10) + "%",
+      kSetNames[Settings.GfxSet == 1 ? 1 : 0],
       Settings.FilterSetting == 1 ? "On" : "Off",
-      kCrt[Settings.CrtSetting >= 0 && Settings.CrtSetting <= 4 ? Settings.CrtSetting : 0]};
+      kCrt[Settings.CrtSetting >= 0 && Settings.CrtSetting <= 4 ? Settings.CrtSetting : 0],
+      "",
+      Settings.WholeScaling == 1 ? "Whole" : "Fit"};
   plat::SetColor(252, 252, 252);
-  for (int i = 0; i < 8; ++i) {
-    int y = MenuRow(89 + 16 * i);
+  for (int i = 0; i < kItems; ++i) {
+    int y = OptionRow(i);
     DrawFontText(items[i], -1, y);
-    if (i < 5) DrawOptionText(values[i], y);
+    if (!values[i].empty()) DrawOptionText(values[i], y);
   }
-  DrawCursorAt(208, static_cast<float>(MenuRow(89 + 16 * Flow.MenuCursor)));
+  DrawCursorAt(208, static_cast<float>(OptionRow(Flow.MenuCursor)));
 }
 
 void OptionsMove(Move move) {
   if (move == Move::Up && Flow.MenuCursor > 0) Flow.MenuCursor -= 1;
-  if (move == Move::Down && Flow.MenuCursor < 7) Flow.MenuCursor += 1;
+  if (move == Move::Down && Flow.MenuCursor < kItems - 1) Flow.MenuCursor += 1;
+  if (move == Move::Left) ChangeOption(-1);
+  if (move == Move::Right) ChangeOption(+1);
 }
 
 void OptionsConfirm(int player) {
-  if (Flow.MenuCursor == 0) {
-    // Heard at the new volume, so the player hears what was chosen.
-    Settings.SfxVolume = Stepped(Settings.SfxVolume, 10);
-    PlaySfx(SndBump);
-    return;
-  }
-  PlaySfx(SndEgg2);
-  switch (Flow.MenuCursor) {
-    case 1:
-      Settings.MusicVolume = Stepped(Settings.MusicVolume, 10);
-      plat::SetChannelVolume(MusicChannel, Settings.MusicVolume * 0.1f);
-      break;
-    case 2:
-      Settings.GfxSet = Settings.GfxSet == 1 ? 0 : 1;
-      LoadGraphicsMended(Flow.FilterInUse);
-      break;
-    case 3:
-      Settings.FilterSetting = Settings.FilterSetting == 1 ? 0 : 1;
-      LoadGraphicsMended(Settings.FilterSetting);
-      break;
-    case 4:
-      Settings.CrtSetting = Stepped(Settings.CrtSetting, 4);
-      Flow.CrtLevel = Settings.CrtSetting;
-      break;
-    case 5:
-      // Takes effect at the next start.
-      Settings.FullScreenSetting = Settings.FullScreenSetting == 0 ? 1 : 0;
-      break;
-    case 6:
-      OpenColours(player);
-      FlushInput();
-      break;
-    default:
-      Flow.MenuScreen = 0;
-      Flow.MenuCursor = 0;
-      FlushInput();
-      break;
+  if (Flow.MenuCursor == kColours) {
+    PlaySfx(SndEgg2);
+    OpenColours(player);
+    FlushInput();
+  } else if (Flow.MenuCursor == kBack) {
+    PlaySfx(SndEgg2);
+    Flow.MenuScreen = 0;
+    Flow.MenuCursor = 0;
+    FlushInput();
+  } else {
+    ChangeOption(0);
   }
 }
 
@@ -137,11 +177,20 @@ void DrawColours() {
   plat::DrawRect(120, 290, 152, 1);
   plat::DrawRect(120, 249, 1, 21);
 
-  // Pixel stores sit in screen pixels: the full screen's border is added by
-  // hand and the centre comes from the screen's width.
+  // Whose rider, and the part the palette paints now.
+  static const char* const kParts[3] = {"Mount", "Wings", "Suit"};
   int p = Flow.MenuPlayer == 1 ? 1 : 0;
-  int y = MenuRow(92) + (Flow.Windowed ? 0 : 16);
-  plat::DrawPixmap(RiderPalPixmaps[p], plat::GraphicsWidth() / 2 - Trunc(8 * ScaleX), y);
+  std::string whose = "Player " + std::to_string(p + 1);
+  if (Flow.MenuCursor == 0) whose += "  -  " + std::string(kParts[Flow.ColorSlot % 3]);
+  plat::SetColor(252, 252, 252);
+  DrawFontText(whose, -1, MenuRow(100));
+  plat::SetColor(255, 255, 255);
+
+  // The preview, twice the size of the rider in play, beside the buttons.
+  // Pixel stores sit in screen pixels: the full screen's border is added by
+  // hand.
+  int left = Flow.Windowed ? 0 : 26, top = Flow.Windowed ? 0 : 16;
+  plat::DrawPixmap(RiderPalPixmaps[p], left + 140, top + MenuRow(150), 2);
 
   plat::DrawImage(PalImage.get(), static_cast<float>(294 - Trunc(75 * ScaleX)),
                   static_cast<float>(MenuRow(125)), 0);
