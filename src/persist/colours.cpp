@@ -164,16 +164,26 @@ bool Recoloured(const char* set, const pictures::Picture& master, int player, pl
   return true;
 }
 
+// The player's three pictures of a set made from its masters in the
+// player's colours and saved as one.
+bool PaintSet(const char* set, int player) {
+  plat::Pixmap sheet, swatch;
+  return Recoloured(set, pictures::RiderMaster[player], player, sheet) &&
+         Recoloured(set, pictures::RiderPalMaster[player], player, swatch) &&
+         SaveSet(set, player, sheet, swatch);
+}
+
 }  // namespace
 
 void SaveRiderColours(int player) {
   if (player < 0 || player > 1) return;
-  const char* set = SetFolder();
-  FinishSave(set, player);
-  plat::Pixmap sheet;
-  if (!Recoloured(set, pictures::RiderMaster[player], player, sheet) ||
-      !SaveSet(set, player, sheet, RiderPalPixmaps[player])) {
-    ReportSaveFailure(In(set, pictures::Rider[player]), "rider colours");
+  // The colours are the player's whichever set is shown: both sets wear them.
+  for (const char* set : kSets) {
+    FinishSave(set, player);
+    if (!PaintSet(set, player)) {
+      ReportSaveFailure(In(set, pictures::Rider[player]), "rider colours");
+      break;
+    }
   }
   LoadGraphics(Flow.FilterInUse);
 }
@@ -188,11 +198,7 @@ void LoadGraphicsMended(int filter, bool required) {
   bool mended = false;
   for (int player = 0; player < 2; ++player) {
     if (UnreadableRider[player].empty()) continue;
-    const char* set = SetFolder();
-    plat::Pixmap sheet, swatch;
-    bool made = Recoloured(set, pictures::RiderMaster[player], player, sheet) &&
-                Recoloured(set, pictures::RiderPalMaster[player], player, swatch) &&
-                SaveSet(set, player, sheet, swatch);
+    bool made = PaintSet(SetFolder(), player);
     std::fprintf(stderr, "vexlan: %s cannot be read: %s\n", UnreadableRider[player].c_str(),
                  made ? "made again in the saved colours" : "cannot be made again");
     mended = mended || made;

@@ -11,8 +11,9 @@ void PickRiderColour(int player, int dx, int dy, bool reset);
 // Puts the palette cursor on the grid cell of this colour, if it has one.
 void FindPaletteColour(uint32_t argb);
 // Saves the player's rider sheet, swatch and rising frame in the chosen
-// colours as one (a kill leaves the old three or the new three), then
-// reloads the pictures. A failure is reported and keeps the old three.
+// colours as one (a kill leaves the old three or the new three), in both
+// graphics sets, then reloads the pictures. A failure is reported and keeps
+// the old three.
 void SaveRiderColours(int player);
 // LoadGraphics, with the rider pictures looked after: at start-up (required)
 // a save cut short is finished or dropped first, in both sets; a player's
