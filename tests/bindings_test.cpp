@@ -157,3 +157,50 @@ TEST_F(BindingsTest, ShippedBindingsShareNoKeyAndNeverQuit) {
   EXPECT_EQ(Controls.JoyPort1, 0);
   EXPECT_EQ(Controls.JoyPort2, 1);
 }
+
+// What the controls screen shows for a binding, and what a press binds.
+TEST_F(BindingsTest, BindingsReadInThePlayersWords) {
+  const struct {
+    const char* binding;
+    const char* name;
+  } cases[] = {{"K32", "Space"},    {"K37", "Left"},        {"K71", "G"},
+               {"K13", "Return"},   {"K8", "Backspace"},    {"K160", "Left Shift"},
+               {"K250", "Key 250"}, {"J03", "Pad 1 btn 3"}, {"J115", "Pad 2 btn 15"},
+               {"J1U", "Pad 2 up"}, {"J0R", "Pad 1 right"}, {"", "-"}};
+  for (const auto& c : cases) EXPECT_EQ(BindingName(c.binding), c.name) << c.binding;
+  EXPECT_EQ(BindingOf(plat::AnyPress{70, -1, -1}), "K70");
+  EXPECT_EQ(BindingOf(plat::AnyPress{0, 1, 12}), "J112");
+  EXPECT_EQ(BindingOf(plat::AnyPress{}), "");
+}
+
+TEST_F(BindingsTest, SavedBindingsReadBackTheSame) {
+  std::string bindings[2][7];
+  for (int p = 0; p < 2; ++p) {
+    for (int c = 0; c < 7; ++c) bindings[p][c] = defaults::Bindings[p][c];
+  }
+  bindings[0][CtlFlap] = "J012";
+  bindings[1][CtlUp] = "J0U";
+  bindings[1][CtlBack] = "";
+  UseBindings(bindings);
+  ASSERT_TRUE(SaveBindings());
+  EXPECT_EQ(ReadBytes("input.cfg").substr(0, 26), "K38\r\nK40\r\nK37\r\nK39\r\nJ012\r\n");
+  Controls = ControlTable{};
+  LoadBindings();
+  for (int p = 0; p < 2; ++p) {
+    for (int c = 0; c < 7; ++c) EXPECT_EQ(Controls.Bindings[p][c], bindings[p][c]) << p << c;
+  }
+  EXPECT_EQ(Controls.JoyPort2, 0) << "player 2's pad port follows the file";
+}
+
+// Whatever was pressed last, key or button, is there for the taking once.
+TEST_F(BindingsTest, TheLatestPressIsTakenOnceAndFlushed) {
+  plat::SimKey('G', true);
+  plat::SimJoyButton(1, 4, true);
+  plat::AnyPress press = plat::TakeLatestPress();
+  EXPECT_EQ(press.port, 1);
+  EXPECT_EQ(press.button, 4);
+  EXPECT_EQ(plat::TakeLatestPress().port, -1);
+  plat::SimKey('H', true);
+  plat::FlushKeys();
+  EXPECT_EQ(plat::TakeLatestPress().vk, 0);
+}

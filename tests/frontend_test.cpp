@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "common/defaults.h"
 #include "common/flow.h"
 #include "common/settings.h"
 #include "persist/bindings.h"
@@ -17,6 +18,7 @@
 #include "platform/platform.h"
 #include "present/message.h"
 #include "rules/waves.h"
+#include "shell/controls_screen.h"
 #include "shell/headless.h"
 #include "shell/ingame.h"
 #include "shell/screens.h"
@@ -125,7 +127,7 @@ TEST_F(FrontEndTest, TheCursorStopsAtTheFirstAndLastItems) {
   };
   for (const Case& c :
        {Case{0, 0, 'U', 0}, Case{0, 6, 'D', 6}, Case{0, 2, 'D', 3}, Case{2, 0, 'U', 0},
-        Case{2, 8, 'D', 8}, Case{6, 4, 'D', 4}, Case{6, 1, 'U', 0}}) {
+        Case{2, 9, 'D', 9}, Case{6, 4, 'D', 4}, Case{6, 1, 'U', 0}}) {
     OnScreen(c.screen, c.from);
     Type(kP1, std::string(1, c.move));
     EXPECT_EQ(Flow.MenuCursor, c.to) << "screen " << c.screen << " from " << c.from;
@@ -157,7 +159,7 @@ TEST_F(FrontEndTest, AHeldStickMovesTheCursorOneRowUntilItIsCentred) {
 }
 
 TEST_F(FrontEndTest, AConfirmByBothPlayersInOneFrameIsPlayer2s) {
-  OnScreen(2, 7);
+  OnScreen(2, 8);
   Press({kP1.flap, kP2.start});
   EXPECT_EQ(Flow.MenuScreen, 3);
   EXPECT_EQ(Flow.MenuPlayer, 1) << "player 2 edits the colours";
@@ -244,7 +246,7 @@ TEST_F(FrontEndTest, LeftAndRightStepTheHighlightedValue) {
 }
 
 TEST_F(FrontEndTest, OnlyTheServedPlayerActsOnTheColourScreen) {
-  OnScreen(2, 7);
+  OnScreen(2, 8);
   Press({kP2.flap});
   ASSERT_EQ(Flow.MenuScreen, 3);
   int x = Flow.SelX;
@@ -265,7 +267,7 @@ TEST_F(FrontEndTest, BackAfterResetRestoresTheColoursTheScreenOpenedWith) {
   Settings.RiderColor1[0] = 0xFF112233;
   Settings.RiderColor2[0] = 0xFF445566;
   Settings.RiderColor3[0] = 0xFF778899;
-  OnScreen(2, 7);
+  OnScreen(2, 8);
   Type(kP1, "C");  // opens player 1's colours
   Type(kP1, "C");  // takes a colour from the palette into the first slot
   EXPECT_NE(Settings.RiderColor1[0], 0xFF112233u);
@@ -291,7 +293,7 @@ TEST_F(FrontEndTest, TheHiddenModeOpensOnlyToPlayer1sUnblockedInputsAcrossScreen
     Flow.CheatInput.clear();
     plat::SimJoyAxis(0, 0, c.stickHeld ? 1.0f : 0.0f);
     // Four moves on the options, the colour screen opened, two backs there.
-    OnScreen(2, 7);
+    OnScreen(2, 8);
     Type(*c.keys, "RLRLDUDUCAA");
     EXPECT_EQ(Flow.CheatOn, c.opens ? 1 : 0)
         << (c.keys == &kP1 ? "player 1" : "player 2") << (c.stickHeld ? ", stick held" : "");
@@ -565,4 +567,58 @@ TEST_F(FrontEndTest, OnlineHostsOrJoinsAnAddressPickedACharacterAtATime) {
   Type(kP1, "A");
   EXPECT_EQ(Flow.MenuScreen, 0);
   EXPECT_EQ(Flow.MenuCursor, 2);
+}
+
+// The controls screen: a control waits for its new key, and Escape or the
+// player's Back keeps the old one (Escape does not end the program here); a
+// key another control holds is taken only when pressed again, and the two
+// swap; Defaults puts the shipped keys back. Every change is in input.cfg
+// at once, and Back returns to the options.
+TEST_F(FrontEndTest, TheControlsScreenRebindsSwapsOnASecondPressAndRestoresDefaults) {
+  auto bound = [](int player, int control) { return Controls.Bindings[player][control]; };
+  auto lineOfFile = [](int line) {
+    std::string bytes = ReadBytes("input.cfg");
+    size_t at = 0;
+    for (int i = 0; i < line; ++i) at = bytes.find("\r\n", at) + 2;
+    return bytes.substr(at, bytes.find("\r\n", at) - at);
+  };
+  OnScreen(2, kOptionsControlsItem);
+  Type(kP1, "C");
+  ASSERT_EQ(Flow.MenuScreen, 9);
+  Type(kP1, "DDDDC");  // player 1's Flap
+  ASSERT_EQ(ControlsScreen.Waiting, 1);
+  EXPECT_TRUE(Press({plat::VK_ESCAPE}));
+  EXPECT_EQ(ControlsScreen.Waiting, 0);
+  EXPECT_EQ(bound(0, CtlFlap), "K32");
+
+  Type(kP1, "C");
+  Press({'G'});
+  EXPECT_EQ(bound(0, CtlFlap), "K71");
+  EXPECT_EQ(lineOfFile(4), "K71");
+
+  // Player 2's Flap onto G, player 1's Flap: offered, then swapped.
+  Type(kP1, "R");
+  Press({kP1.start});
+  Press({'G'});
+  EXPECT_EQ(bound(1, CtlFlap), "K70") << "not taken at the first press";
+  EXPECT_EQ(ControlsScreen.Note, "G is P1 Flap");
+  Press({'G'});
+  EXPECT_EQ(bound(1, CtlFlap), "K71");
+  EXPECT_EQ(bound(0, CtlFlap), "K70");
+  EXPECT_EQ(lineOfFile(4), "K70");
+  EXPECT_EQ(lineOfFile(11), "K71");
+  Press({kP1.start});
+  Press({kP2.back});
+  EXPECT_EQ(ControlsScreen.Waiting, 0) << "player 2's Back keeps the key";
+  EXPECT_EQ(bound(1, CtlFlap), "K71");
+
+  Type(kP1, "DDD");
+  Press({kP1.start});  // Defaults
+  for (int p = 0; p < 2; ++p) {
+    for (int c = 0; c < 7; ++c) EXPECT_EQ(bound(p, c), defaults::Bindings[p][c]) << p << c;
+  }
+  EXPECT_EQ(lineOfFile(4), "K32");
+  Type(kP1, "A");
+  EXPECT_EQ(Flow.MenuScreen, 2);
+  EXPECT_EQ(Flow.MenuCursor, kOptionsControlsItem);
 }

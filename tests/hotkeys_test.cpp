@@ -278,7 +278,7 @@ TEST_F(HotKeysTest, F5IsSpentWithoutEffectOnlyWhileTheColourScreenShows) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     if (c.inMenu == 1 && c.screen == 3) {
-      OnScreen(2, 7);
+      OnScreen(2, 8);
       Press({kConfirm1});  // opens player 1's colours
       ASSERT_EQ(Flow.MenuScreen, 3);
     } else if (c.inMenu == 1) {
@@ -320,10 +320,12 @@ TEST_F(HotKeysTest, KeysActWhilePausedAndTheScreenshotIsThePausedFrame) {
   StartQuietGame();
   Frames(10);
   int t = plat::Millisecs();
-  plat::ScheduleKey(t + 150, plat::VK_F1, true);
-  plat::ScheduleKey(t + 250, plat::VK_F1, false);
-  plat::ScheduleKey(t + 350, plat::VK_F4, true);
-  plat::ScheduleKey(t + 450, plat::VK_F4, false);
+  // The paused game is drawn anew each frame: the overlay F4 brings shows
+  // in the screenshot F1 takes after it.
+  plat::ScheduleKey(t + 150, plat::VK_F4, true);
+  plat::ScheduleKey(t + 250, plat::VK_F4, false);
+  plat::ScheduleKey(t + 350, plat::VK_F1, true);
+  plat::ScheduleKey(t + 450, plat::VK_F1, false);
   plat::ScheduleKey(t + 600, kStart1, true);
   plat::ScheduleKey(t + 700, kStart1, false);
   Press({kStart1});  // pauses; the loop runs until Start again

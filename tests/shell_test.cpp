@@ -9,6 +9,8 @@
 #include <iterator>
 #include <map>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "common/defaults.h"
 #include "common/flow.h"
@@ -209,6 +211,46 @@ TEST_F(ShellTest, EscapeDuringAPauseEndsTheGameAndSavesSettings) {
     EXPECT_FALSE(game.RunFrames(1)) << "released after " << upAfter;
     EXPECT_EQ(ReadBytes("vexlan.cfg").size(), 48u) << "released after " << upAfter;
     plat::SimKey(plat::VK_ESCAPE, false);
+  }
+}
+
+// The pause menu, driven by either player while the game holds still:
+// Resume or Back plays on; Controls opens the controls screen and Back
+// returns from it; Quit to title ends the game and files no score.
+TEST_F(ShellTest, ThePauseMenuResumesOpensTheControlsAndQuitsToTheTitle) {
+  struct Case {
+    std::vector<int> keys;
+    bool toTitle;
+  };
+  const Case cases[] = {
+      {{plat::VK_SPACE}, false},
+      {{'Q'}, false},  // player 2's Back
+      {{'S', plat::VK_SPACE, plat::VK_BACK, plat::VK_DOWN, 'F'}, true},
+  };
+  for (const Case& c : cases) {
+    HeadlessGame game;
+    NewGame(0);
+    game.RunFrames(10);
+    Game.Scores[0] = 999999;
+    std::string table = ReadBytes("hiscore.dat");
+    StartPause();
+    int at = plat::Millisecs();
+    for (int vk : c.keys) {
+      at += 100;
+      plat::ScheduleKey(at, vk, true);
+      plat::ScheduleKey(at + 50, vk, false);
+    }
+    ASSERT_TRUE(game.RunFrames(1));
+    SCOPED_TRACE(c.keys.size());
+    EXPECT_GE(plat::Millisecs(), at) << "paused until the last key";
+    EXPECT_EQ(Clock.Paused, 0);
+    EXPECT_EQ(Flow.InMenu, c.toTitle ? 1 : 0);
+    if (!c.toTitle) continue;
+    EXPECT_EQ(Flow.MenuScreen, 0);
+    EXPECT_EQ(Objects.ObjList.Length(), 0) << "arena emptied";
+    game.RunFrames(5);
+    EXPECT_EQ(Flow.MenuScreen, 0) << "no name entry";
+    EXPECT_EQ(ReadBytes("hiscore.dat"), table);
   }
 }
 

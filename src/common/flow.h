@@ -9,7 +9,7 @@ struct FlowState {
   int InMenu = 1;      // 1 = front end, 0 = game
   int MenuScreen = 0;  // 0 title, 2 options, 3 rider colours, 4 score table, 5 name entry,
                        // 6 the practice arena's choice of stage set, 7 online play,
-                       // 8 the address to join
+                       // 8 the address to join, 9 the controls
   int MenuCursor = 0;
   int Windowed = 1;     // 1 when this run opened a window
   int FilterInUse = 0;  // filter flag the pictures in memory were loaded with

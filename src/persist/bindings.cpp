@@ -5,6 +5,7 @@
 #include "common/defaults.h"
 #include "platform/input.h"
 #include "platform/system.h"
+#include "present/message.h"
 
 namespace {
 
@@ -114,6 +115,37 @@ void UseBindings(const std::string (&bindings)[2][7]) {
   }
   if (Controls.Bindings[0][0].compare(0, 2, "J1") == 0) Controls.JoyPort1 = 1;
   if (Controls.Bindings[1][0].compare(0, 2, "J0") == 0) Controls.JoyPort2 = 0;
+}
+
+bool SaveBindings() {
+  std::string text;
+  for (const auto& player : Controls.Bindings) {
+    for (const std::string& binding : player) text += binding + "\r\n";
+  }
+  if (plat::WriteFileAtomic("input.cfg", text)) return true;
+  ReportSaveFailure("input.cfg", "controls");
+  return false;
+}
+
+std::string BindingName(const std::string& b) {
+  if (b.empty()) return "-";
+  if (b[0] == 'K') return plat::KeyName(DecimalValue(WithoutAll(b, "K")));
+  if (b.size() < 3 || b[0] != 'J' || (b[1] != '0' && b[1] != '1')) return b;
+  std::string pad = std::string("Pad ") + static_cast<char>(b[1] + 1);
+  if (b.size() == 3) {
+    static const char kDirections[] = "UDLR";
+    static const char* const kWords[] = {"up", "down", "left", "right"};
+    for (int d = 0; d < 4; ++d) {
+      if (b[2] == kDirections[d]) return pad + " " + kWords[d];
+    }
+  }
+  return pad + " btn " + std::to_string(DecimalValue(b.substr(2)));
+}
+
+std::string BindingOf(const plat::AnyPress& press) {
+  if (press.vk > 0) return "K" + std::to_string(press.vk);
+  if (press.port < 0 || press.button < 0) return "";
+  return "J" + std::to_string(press.port) + std::to_string(press.button);
 }
 
 ControlInput ReadControls() {

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/input.h"
 #include "world/controls.h"
 
 struct ControlTable {
@@ -17,6 +18,14 @@ inline ControlTable Controls;
 void LoadBindings();
 // These bindings in place of the present ones (a replay brings its own).
 void UseBindings(const std::string (&bindings)[2][7]);
+// Writes the present bindings as "input.cfg", whole or not at all; false
+// (and said on screen) when the disk refused.
+bool SaveBindings();
+// A binding in the player's words: the key's name, "Pad 1 btn 3", "Pad 2
+// up"; "-" when nothing is bound.
+std::string BindingName(const std::string& binding);
+// The binding a press of a key or a pad button makes.
+std::string BindingOf(const plat::AnyPress& press);
 // What the devices did since the last frame, control by control, for the
 // game to take (world/controls.h): presses counted (and taken from the
 // devices), what is held, stick directions as levels. A control bound to a

@@ -139,6 +139,7 @@ struct InputState {
   int hits[kKeys] = {};
   bool closeRequested = false;
   bool displaySwitchAsked = false;  // Alt+Enter pressed, not yet taken
+  AnyPress latest;                  // for a screen that waits for whatever is pressed next
   Port ports[kPorts];
   // Joysticks connected while both ports were taken, in connection order.
   std::vector<Device> waiting;
@@ -148,12 +149,16 @@ InputState in;
 
 void SetKey(int vk, bool isDown) {
   if (vk < 1 || vk >= kKeys) return;
-  if (isDown && !in.down[vk]) ++in.hits[vk];
+  if (isDown && !in.down[vk]) {
+    ++in.hits[vk];
+    in.latest = AnyPress{vk, -1, -1};
+  }
   in.down[vk] = isDown;
 }
 
 void SetButton(int port, int button, bool isDown) {
   if (port < 0 || port >= kPorts || button < 0 || button >= kButtons) return;
+  if (isDown && !in.ports[port].buttons.down[button]) in.latest = AnyPress{0, port, button};
   in.ports[port].buttons.Set(button, isDown);
 }
 
@@ -400,6 +405,24 @@ int KeyHit(int vk) {
 void FlushKeys() {
   std::fill(std::begin(in.down), std::end(in.down), false);
   std::fill(std::begin(in.hits), std::end(in.hits), 0);
+  in.latest = AnyPress{};
+}
+
+AnyPress TakeLatestPress() {
+  AnyPress press = in.latest;
+  in.latest = AnyPress{};
+  return press;
+}
+
+std::string KeyName(int vk) {
+  const KeyTable& keys = Keys();
+  for (int sc = 0; sc < SDL_NUM_SCANCODES; ++sc) {
+    if (vk > 0 && keys.vk[sc] == vk) {
+      const char* name = SDL_GetScancodeName(static_cast<SDL_Scancode>(sc));
+      if (name && *name) return name;
+    }
+  }
+  return "Key " + std::to_string(vk);
 }
 
 float JoyX(int port) {

@@ -1,6 +1,8 @@
 // Keyboard in Windows virtual-key numbering and two joystick ports.
 #pragma once
 
+#include <string>
+
 namespace plat {
 
 // Key codes 1..255. Shift, control and alt come only as their left and right
@@ -40,8 +42,20 @@ bool KeyDown(int vk);
 // Presses (up-to-down transitions, no auto-repeat) since the last read of
 // this key; reading clears the count.
 int KeyHit(int vk);
-// Clears every key's down state and press count.
+// Clears every key's down state and press count, and the latest press.
 void FlushKeys();
+
+// The latest key or joystick button to go down, whatever it is bound to.
+struct AnyPress {
+  int vk = 0;     // a key, or 0
+  int port = -1;  // a button of this joystick port, or -1
+  int button = -1;
+};
+// The latest press since the last call or FlushKeys; reading clears it.
+AnyPress TakeLatestPress();
+// A key's name by its place on the keyboard ("Space", "Left Shift"); "Key
+// <n>" for a code no key sends.
+std::string KeyName(int vk);
 
 // Joystick ports 0 and 1, filled in connection order. Axes are -1..+1 with the
 // ends exactly -1 and +1; an empty port reads 0 and no buttons.

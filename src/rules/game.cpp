@@ -153,10 +153,14 @@ bool BannerStep() {
     return true;
   }
   if (Waves.Wave != 999 || now <= start + 2999) return true;
+  EndGame();
+  return false;
+}
+
+void EndGame() {
   ClearObjects();
   EmitEvent(Event::kClearParticles);
   Waves.CurrentSong = 1;
-  return false;
 }
 
 bool PlayersDue() {

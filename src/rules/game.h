@@ -28,6 +28,9 @@ bool StepGame(const FrameInput& input);
 // the game ends (the arena emptied, the title's song back) and this says
 // false.
 bool BannerStep();
+// The end of a game, over or given up: the arena emptied and the title's
+// song back.
+void EndGame();
 // Whether the riders are in the arena's play, or still to come in one
 // second into the first wave of a game.
 bool PlayersDue();

@@ -17,6 +17,7 @@
 #include "present/text.h"
 #include "rules/game.h"
 #include "rules/waves.h"
+#include "shell/controls_screen.h"
 #include "shell/screens.h"
 #include "world/controls.h"
 #include "world/graphics.h"
@@ -358,15 +359,10 @@ int& Latch(int player, bool vertical) {
   return vertical ? Flow.VertLatch2 : Flow.HorzLatch2;
 }
 
-struct PlayerMove {
-  Move move = Move::None;
-  int player = -1;
-};
-
 // Every direction is read for both players (a read clears the press); the
 // first direction someone moved in is the frame's move, player 2's press
 // winning over player 1's. A held stick moves once until it is centred again.
-PlayerMove ReadMoves() {
+MenuMove ReadMoves() {
   struct Direction {
     Move move;
     int control;
@@ -377,7 +373,7 @@ PlayerMove ReadMoves() {
                                            {Move::Down, CtlDown, 'D', true},
                                            {Move::Left, CtlLeft, 'L', false},
                                            {Move::Right, CtlRight, 'R', false}};
-  PlayerMove first;
+  MenuMove first;
   bool vertical = false;
   for (const Direction& d : kDirections) {
     bool one = ControlActive(0, d.control, 0);
@@ -414,7 +410,15 @@ void ReleaseLatches() {
   }
 }
 
-void HandOutMove(const PlayerMove& m) {
+// The options again, the cursor on the item that opened the controls.
+void LeaveControlsScreen() {
+  PlaySfx(SndEgg2);
+  Flow.MenuScreen = 2;
+  Flow.MenuCursor = kOptionsControlsItem;
+  FlushInput();
+}
+
+void HandOutMove(const MenuMove& m) {
   switch (Flow.MenuScreen) {
     case 0:
       StepCursor(m.move, 6);
@@ -440,6 +444,9 @@ void HandOutMove(const PlayerMove& m) {
     case 8:
       AddressMove(m.move);
       break;
+    case 9:
+      ControlsScreenMove(m.move);
+      break;
     default:
       break;
   }
@@ -451,6 +458,7 @@ void HandOutBack() {
   if (Flow.MenuScreen == 6) LeaveArenaChoice();
   if (Flow.MenuScreen == 7) LeaveOnline();
   if (Flow.MenuScreen == 8) LeaveAddressEntry();
+  if (Flow.MenuScreen == 9) LeaveControlsScreen();
 }
 
 // False when the program is to end.
@@ -479,6 +487,13 @@ bool HandOutConfirm(int player) {
     case 8:
       AddressConfirm();
       break;
+    case 9:
+      if (ControlsScreenConfirm()) {
+        LeaveControlsScreen();
+      } else {
+        PlaySfx(SndEgg2);
+      }
+      break;
     default:
       break;
   }
@@ -486,7 +501,7 @@ bool HandOutConfirm(int player) {
 }
 
 bool InputStep() {
-  PlayerMove move = ReadMoves();
+  MenuMove move = ReadMoves();
   if (move.move != Move::None) HandOutMove(move);
   if (Flow.ReturnGuard == 1) plat::FlushJoy();
 
@@ -526,6 +541,12 @@ bool InputStep() {
 
 }  // namespace
 
+MenuMove ReadMenuMove() {
+  MenuMove move = ReadMoves();
+  ReleaseLatches();
+  return move;
+}
+
 void DrawFrontEnd() {
   if (Flow.MenuScreen == 4) {
     DrawScoreTable();
@@ -541,6 +562,7 @@ void DrawFrontEnd() {
     if (Flow.MenuScreen == 6) DrawArenaChoice();
     if (Flow.MenuScreen == 7) DrawOnlineChoice();
     if (Flow.MenuScreen == 8) DrawAddressEntry();
+    if (Flow.MenuScreen == 9) DrawControlsScreen();
   }
   if (Flow.MenuScreen == 0) DrawCredits();
   plat::SetColor(255, 255, 255);
@@ -551,7 +573,14 @@ void DrawFrontEnd() {
 // draw, the letter under the name entry's cursor and the colour under the
 // colour screen's, are still those shown before the frame's move.
 bool FrontEndFrame() {
-  bool going = InputStep();
+  // A control waiting for its new key takes the frame's press instead.
+  bool waiting = Flow.MenuScreen == 9 && ControlsScreen.Waiting == 1;
+  bool going = true;
+  if (waiting) {
+    ControlsScreenWaitStep();
+  } else {
+    going = InputStep();
+  }
   if (Flow.QuitAfterWait == 1) going = false;
   Flow.QuitAfterWait = 0;
   // A move may have waited for the board over frames of its own: the screen

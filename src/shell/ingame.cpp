@@ -11,6 +11,20 @@
 #include "world/game.h"
 #include "world/input.h"
 
+namespace {
+
+// The front end from the next frame, the hidden mode and practice over.
+void LeaveGame() {
+  Flow.CheatInput.clear();
+  Flow.CheatOn = 0;
+  Flow.PracticeOn = 0;
+  Flow.MenuCursor = 0;
+  Flow.ReturnGuard = 1;
+  Flow.InMenu = 1;
+}
+
+}  // namespace
+
 void GameOverHandOff() {
   LoadHiScores();
 
@@ -45,12 +59,14 @@ void GameOverHandOff() {
     RestartChampionFrame();
   }
 
-  Flow.CheatInput.clear();
-  Flow.CheatOn = 0;
-  Flow.PracticeOn = 0;
-  Flow.MenuCursor = 0;
-  Flow.ReturnGuard = 1;
-  Flow.InMenu = 1;
+  LeaveGame();
+}
+
+void AbandonGame() {
+  EndGame();
+  Flow.MenuScreen = 0;
+  Flow.HiMarkA = Flow.HiMarkB = -1;
+  LeaveGame();
 }
 
 void InGameFrame(const FrameInput& input) {

@@ -11,3 +11,6 @@ void InGameFrame(const FrameInput& input);
 // for the first of them (or not), and the front end from the next frame. A
 // game in the hidden mode or in practice files nothing.
 void GameOverHandOff();
+// A game given up from the pause menu: it ends as a game that is over does,
+// but nobody's score is filed and the title follows.
+void AbandonGame();

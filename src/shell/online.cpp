@@ -15,6 +15,7 @@
 #include "present/present.h"
 #include "present/text.h"
 #include "shell/ingame.h"
+#include "shell/pause.h"
 #include "shell/replay.h"
 #include "shell/screens.h"
 #include "shell/selfcheck.h"
@@ -193,7 +194,12 @@ bool PlayOnline(const OnlineChoice& choice) {
       }
       PlayEvents();
       FollowMusic();
-      if (!plat::DrawingSkipped()) DrawGame();
+      if (!plat::DrawingSkipped()) {
+        DrawGame();
+        // The pause is the session's, so that both machines keep in step:
+        // it is shown but has no menu here.
+        if (Clock.Paused == 1) DrawPaused(-1);
+      }
       for (int i = 0; i < made; ++i) AdvanceLooks();
     } else {
       waiting[2] = phase == online::Session::Phase::kGreeting ? "Partner found: getting ready" : "";

@@ -12,6 +12,7 @@
 #include "persist/hotkeys.h"
 #include "platform/platform.h"
 #include "present/text.h"
+#include "shell/controls_screen.h"
 #include "shell/screens.h"
 #include "world/graphics.h"
 #include "world/sound.h"
@@ -57,7 +58,20 @@ void OpenColours(int player) {
 namespace {
 
 // The options in menu order.
-enum Item { kSfx, kMusic, kGfx, kFilter, kCrt, kDisplay, kScale, kColours, kBack, kItems };
+enum Item {
+  kSfx,
+  kMusic,
+  kGfx,
+  kFilter,
+  kCrt,
+  kDisplay,
+  kScale,
+  kControls,
+  kColours,
+  kBack,
+  kItems
+};
+static_assert(kControls == kOptionsControlsItem, "the controls screen returns to its item");
 
 // The graphics sets by their look.
 const char* const kSetNames[2] = {"Warm", "Cool"};
@@ -85,7 +99,7 @@ void ChangeOption(int step) {
     PlaySfx(SndBump);
     return;
   }
-  if (Flow.MenuCursor >= kColours) return;  // the items that open a screen have no value
+  if (Flow.MenuCursor >= kControls) return;  // the items that open a screen have no value
   PlaySfx(SndEgg2);
   switch (Flow.MenuCursor) {
     case kMusic:
@@ -120,10 +134,11 @@ void ChangeOption(int step) {
 
 void DrawOptions() {
   static const char* const kCrt[5] = {"0%", "25%", "50%", "75%", "100%"};
-  const std::string items[kItems] = {
-      "  SFX     ", "  Music   ", "  GFX     ",
-      "  Filter  ", "  CRT     ", Flow.Windowed ? "  Window  " : "  Full    ",
-      "  Scale   ", "  Colors  ", "  Back    "};
+  const std::string items[kItems] = {"  SFX     ", "  Music   ",
+                                     "  GFX     ", "  Filter  ",
+                                     "  CRT     ", Flow.Windowed ? "  Window  " : "  Full    ",
+                                     "  Scale   ", "  Controls",
+                                     "  Colors  ", "  Back    "};
   const std::string values[kItems] = {
       std::to_string(Settings.SfxVolume * 10) + "%",
       std::to_string(Settings.MusicVolume * 10) + "%",
@@ -149,7 +164,11 @@ void OptionsMove(Move move) {
 }
 
 void OptionsConfirm(int player) {
-  if (Flow.MenuCursor == kColours) {
+  if (Flow.MenuCursor == kControls) {
+    PlaySfx(SndEgg2);
+    OpenControlsScreen();
+    Flow.MenuScreen = 9;
+  } else if (Flow.MenuCursor == kColours) {
     PlaySfx(SndEgg2);
     OpenColours(player);
     FlushInput();

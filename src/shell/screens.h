@@ -6,6 +6,15 @@
 #include <string>
 
 enum class Move { None, Up, Down, Left, Right };
+struct MenuMove {
+  Move move = Move::None;
+  int player = -1;
+};
+
+// The frame's menu move, for a menu outside the front end's input step: the
+// first direction either player moved in (a held stick moves once until it
+// is centred again).
+MenuMove ReadMenuMove();
 
 // Drops what is held or counted on the keyboard and joysticks (and what the
 // game holds of them), so that a control acts once per press across a change
@@ -20,6 +29,7 @@ bool KeepWaiting();
 std::string ScoreText(int score);
 
 // The options screen and the rider colour screen.
+constexpr int kOptionsControlsItem = 7;  // the item that opens the controls screen
 void DrawOptions();
 void OptionsMove(Move move);
 void OptionsConfirm(int player);

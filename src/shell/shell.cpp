@@ -19,8 +19,10 @@
 #include "present/stars.h"
 #include "present/text.h"
 #include "rules/game.h"
+#include "shell/controls_screen.h"
 #include "shell/frontend.h"
 #include "shell/ingame.h"
+#include "shell/pause.h"
 #include "shell/screens.h"
 #include "world/clock.h"
 #include "world/controls.h"
@@ -49,34 +51,35 @@ void (*const kStateResets[])() = {
     [] { StarField = {}; },
     [] { Events = EventList{}; },
     [] { Message = MessageLine{}; },
+    [] { ControlsScreen = ControlsScreenState{}; },
     ResetPresentation,
 };
 
-// Runs after the flip of the frame that paused; nothing is drawn, so the last
-// frame stays on screen. True when Escape ends the program.
+// Runs after the flip of the frame that paused: the held game is drawn anew
+// each frame under the pause menu, never stepped, until the menu lets it go,
+// Escape or the window's close. True when Escape ends the program.
 bool PauseLoop() {
+  PauseMenu menu;
+  PauseChoice choice = PauseChoice::kStay;
   bool quit = false;
   for (;;) {
-    HandleHotKeys();
     TakeControls(ReadControls());
-    bool p1 = ControlActive(0, CtlStart, 0);
-    if (Game.TwoPlayers == 1 && ControlActive(1, CtlStart, 0)) {
-      plat::Delay(100);
-      quit = EscapePressed();
-      break;
+    choice = PauseMenuStep(menu);
+    quit = EscapePressed();
+    if (!plat::DrawingSkipped()) {
+      plat::Cls();
+      BeginFrame();
+      DrawGame();
+      BeginFrame();
+      DrawPauseMenu(menu);
     }
-    if (EscapePressed()) {
-      plat::Delay(100);
-      quit = true;
-      break;
-    }
-    plat::Delay(100);
-    if (p1) break;
-    if (plat::CloseRequested()) break;
+    ShowFrame();
+    if (choice != PauseChoice::kStay || quit || plat::CloseRequested()) break;
   }
   TickClock(plat::Millisecs());
   EndPause();
   FlushInput();
+  if (choice == PauseChoice::kTitle) AbandonGame();
   PlayEvents();
   FollowMusic();
   return quit;
