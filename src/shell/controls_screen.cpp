@@ -1,7 +1,10 @@
 #include "shell/controls_screen.h"
 
+#include <string>
+
 #include "common/defaults.h"
 #include "common/flow.h"
+#include "common/units.h"
 #include "persist/bindings.h"
 #include "platform/platform.h"
 #include "present/text.h"
@@ -66,7 +69,7 @@ void OpenControlsScreen() {
 
 void DrawControlsScreen() {
   const ControlsScreenState& s = ControlsScreen;
-  // A dark sheet keeps the letters legible over the title or the game.
+  // A dark sheet keeps the letters legible over the held game.
   plat::SetScale(1, 1);
   plat::SetColor(0, 0, 0);
   plat::SetAlpha(0.85f);

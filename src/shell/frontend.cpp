@@ -359,10 +359,15 @@ int& Latch(int player, bool vertical) {
   return vertical ? Flow.VertLatch2 : Flow.HorzLatch2;
 }
 
+struct PlayerMove {
+  Move move = Move::None;
+  int player = -1;
+};
+
 // Every direction is read for both players (a read clears the press); the
 // first direction someone moved in is the frame's move, player 2's press
 // winning over player 1's. A held stick moves once until it is centred again.
-MenuMove ReadMoves() {
+PlayerMove ReadMoves() {
   struct Direction {
     Move move;
     int control;
@@ -373,7 +378,7 @@ MenuMove ReadMoves() {
                                            {Move::Down, CtlDown, 'D', true},
                                            {Move::Left, CtlLeft, 'L', false},
                                            {Move::Right, CtlRight, 'R', false}};
-  MenuMove first;
+  PlayerMove first;
   bool vertical = false;
   for (const Direction& d : kDirections) {
     bool one = ControlActive(0, d.control, 0);
@@ -418,7 +423,7 @@ void LeaveControlsScreen() {
   FlushInput();
 }
 
-void HandOutMove(const MenuMove& m) {
+void HandOutMove(const PlayerMove& m) {
   switch (Flow.MenuScreen) {
     case 0:
       StepCursor(m.move, 6);
@@ -501,7 +506,7 @@ bool HandOutConfirm(int player) {
 }
 
 bool InputStep() {
-  MenuMove move = ReadMoves();
+  PlayerMove move = ReadMoves();
   if (move.move != Move::None) HandOutMove(move);
   if (Flow.ReturnGuard == 1) plat::FlushJoy();
 
@@ -541,8 +546,8 @@ bool InputStep() {
 
 }  // namespace
 
-MenuMove ReadMenuMove() {
-  MenuMove move = ReadMoves();
+Move ReadMenuMove() {
+  Move move = ReadMoves().move;
   ReleaseLatches();
   return move;
 }
@@ -552,6 +557,8 @@ void DrawFrontEnd() {
     DrawScoreTable();
   } else if (Flow.MenuScreen == 5) {
     DrawNameEntry();
+  } else if (Flow.MenuScreen == 9) {
+    DrawControlsScreen();  // on its own: the title's lettering would show through
   } else {
     plat::SetColor(255, 255, 255);
     plat::DrawImage(TitleImage.get(), 0, 0, 0);
@@ -562,7 +569,6 @@ void DrawFrontEnd() {
     if (Flow.MenuScreen == 6) DrawArenaChoice();
     if (Flow.MenuScreen == 7) DrawOnlineChoice();
     if (Flow.MenuScreen == 8) DrawAddressEntry();
-    if (Flow.MenuScreen == 9) DrawControlsScreen();
   }
   if (Flow.MenuScreen == 0) DrawCredits();
   plat::SetColor(255, 255, 255);

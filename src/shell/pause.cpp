@@ -19,19 +19,32 @@ bool EitherPressed(int control) {
   return ControlActive(0, control, 0) || two;
 }
 
-// The menu's answer to the frame's moves, confirm (Flap) and Back.
+// The controls screen as the front end runs it: Flap or Start picks a row,
+// Back returns to the menu.
+void ControlsStep(PauseMenu& menu) {
+  if (ControlsScreen.Waiting == 1) {
+    ControlsScreenWaitStep();
+    return;
+  }
+  Move move = ReadMenuMove();
+  bool confirm = EitherPressed(CtlFlap);
+  confirm = EitherPressed(CtlStart) || confirm;
+  bool back = EitherPressed(CtlBack);
+  if (move != Move::None) ControlsScreenMove(move);
+  if (back || (confirm && ControlsScreenConfirm())) {
+    menu.controls = false;
+    FlushInput();
+  }
+}
+
+// The menu's answer to the frame's Start, moves, Flap and Back.
 PauseChoice MenuStep(PauseMenu& menu) {
-  Move move = ReadMenuMove().move;
+  bool one = ControlActive(0, CtlStart, 0);
+  bool two = ControlActive(1, CtlStart, 0) && Game.TwoPlayers == 1;
+  if (one || two) return PauseChoice::kResume;
+  Move move = ReadMenuMove();
   bool confirm = EitherPressed(CtlFlap);
   bool back = EitherPressed(CtlBack);
-  if (menu.controls) {
-    if (move != Move::None) ControlsScreenMove(move);
-    if (back || (confirm && ControlsScreenConfirm())) {
-      menu.controls = false;
-      FlushInput();
-    }
-    return PauseChoice::kStay;
-  }
   if (move == Move::Up && menu.cursor > 0) menu.cursor -= 1;
   if (move == Move::Down && menu.cursor < 2) menu.cursor += 1;
   if (back) return PauseChoice::kResume;
@@ -50,11 +63,17 @@ void DrawPaused(int cursor) {
   int rows = cursor < 0 ? 0 : 3;
   int height = 48 + 22 * rows + (rows > 0 ? 12 : 0);
   int top = 224 - height / 2;
+  float y = static_cast<float>(top), h = static_cast<float>(height);
   plat::SetScale(1, 1);
   plat::SetColor(0, 0, 0);
   plat::SetAlpha(0.8f);
-  plat::DrawRect(150, static_cast<float>(top), 288, static_cast<float>(height));
+  plat::DrawRect(150, y, 288, h);
   plat::SetAlpha(1.0f);
+  plat::SetColor(122, 213, 241);
+  plat::DrawRect(150, y, 288, 2);
+  plat::DrawRect(150, y + h - 2, 288, 2);
+  plat::DrawRect(150, y, 2, h);
+  plat::DrawRect(436, y, 2, h);
   plat::SetScale(ScaleX, ScaleY);
   plat::SetColor(251, 255, 134);
   DrawFontText("Paused", -1, top + 16);
@@ -66,13 +85,9 @@ void DrawPaused(int cursor) {
 }
 
 PauseChoice PauseMenuStep(PauseMenu& menu) {
-  if (menu.controls && ControlsScreen.Waiting == 1) {
-    ControlsScreenWaitStep();
-    return PauseChoice::kStay;
-  }
-  bool one = ControlActive(0, CtlStart, 0);
-  bool two = ControlActive(1, CtlStart, 0) && Game.TwoPlayers == 1;
-  return one || two ? PauseChoice::kResume : MenuStep(menu);
+  if (!menu.controls) return MenuStep(menu);
+  ControlsStep(menu);
+  return PauseChoice::kStay;
 }
 
 void DrawPauseMenu(const PauseMenu& menu) {

@@ -10,11 +10,10 @@ struct PauseMenu {
   bool controls = false;  // the controls screen is up
 };
 
-// One frame of the pause on the controls the frame took: Start (player 1's,
-// or either player's in a two-player game) resumes from anywhere but a
-// control waiting for its key; Flap picks an item, Back resumes or leaves
-// the controls screen. Silent: an effect would take one of the held game's
-// channels.
+// One frame of the pause on the controls the frame took. On the menu Start
+// (player 1's, or either player's in a two-player game) and Back resume and
+// Flap picks an item; the controls screen answers as it does in the options.
+// Silent: an effect would take one of the held game's channels.
 PauseChoice PauseMenuStep(PauseMenu& menu);
 // The menu, or the controls screen, over the held game's picture.
 void DrawPauseMenu(const PauseMenu& menu);

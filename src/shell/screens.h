@@ -6,15 +6,10 @@
 #include <string>
 
 enum class Move { None, Up, Down, Left, Right };
-struct MenuMove {
-  Move move = Move::None;
-  int player = -1;
-};
-
 // The frame's menu move, for a menu outside the front end's input step: the
 // first direction either player moved in (a held stick moves once until it
 // is centred again).
-MenuMove ReadMenuMove();
+Move ReadMenuMove();
 
 // Drops what is held or counted on the keyboard and joysticks (and what the
 // game holds of them), so that a control acts once per press across a change
