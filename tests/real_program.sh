@@ -190,7 +190,7 @@ until_shot options menu
 key Return Down Down Down Down Return
 until_shot options_changed options
 keep options_changed
-key Down Down Down Return
+key Down Down Down Down Return
 until_shot colours options_changed
 keep colours
 key Right Right Return Right Right Right Right Return Return
@@ -210,7 +210,7 @@ start_game
 until_shot menu2 menu_again same
 key Down Down Down Down Down Return Down Down Down Down
 until_shot options_again options_changed same
-key Down Down Down Return
+key Down Down Down Down Return
 until_shot colours_again options_again
 keep colours_again
 quit_game
@@ -221,7 +221,7 @@ start_game
 until_shot menu3 menu_again same
 key F1
 wait_file "$work/snaps/snap_2.png"
-key Down Down Down Down Down Return Down Down Down Down Down Return Down Down Down Return
+key Down Down Down Down Down Return Down Down Down Down Down Return Down Down Down Down Return
 quit_game
 start_game
 until_lit lit lit_full 200 58 42  # the title's sky (the loading screen is black)
@@ -236,7 +236,7 @@ python3 "$shots_py" same-png "$work/snaps/snap_2.png" "$work/snaps/snap_3.png" 2
 # Back to the window, at once: the title shows as it did in the window.
 key Down Down Down Down Down Return Down Down Down Down Down Return
 until_geometry is 588x448
-key Down Down Down Return
+key Down Down Down Down Return
 until_shot full_back menu_again same
 quit_game
 
@@ -365,6 +365,74 @@ until_lit black disp_resized 100 2 2 150 300 800 300 450 40 450 560
 until_lit lit disp_resized 100 166 86 214 118
 keep disp_resized
 quit_game
+
+# ---- The pause menu and the controls screen ----
+# Paused, the game shows its menu over the held picture and the menu moves
+# while the game holds still; Quit to title brings back the title as it was.
+# Player 1's Flap is moved to G on the controls screen; after a restart G
+# flaps in a game and Space no longer does.
+cp "$work/input.cfg" "$work/input_before.cfg"
+start_game
+until_lit lit pm_title 200 10 10
+settle pm_title
+key Return
+until_shot pm_play pm_title
+key Return
+settle pm_paused
+keep pm_paused
+python3 "$shots_py" bright "$work/pm_paused.xwd" 150 200 437 250 ||
+  fail "paused: no menu box in the middle of the play area"
+key Down
+until_shot pm_down pm_paused
+key Up
+until_shot pm_up pm_paused same
+key Down Down space  # Quit to title
+until_shot pm_title_again pm_title same
+key Down Down Down Down Down Return  # Options
+until_shot pm_options pm_title_again
+key Down Down Down Down Down Down Down Return  # Controls
+until_shot pm_controls pm_options
+keep pm_controls
+key Down Down Down Down Return g  # player 1's Flap, then G
+flap_line() { sed -n 5p "$work/input.cfg" | tr -d '\r'; }
+for _ in $(seq 100); do [ "$(flap_line)" = K71 ] && break; sleep 0.1; done
+[ "$(flap_line)" = K71 ] || fail "input.cfg: player 1's Flap is $(flap_line), not G (K71)"
+shot pm_bound
+keep pm_bound
+quit_game
+
+# Player 1's rider where it stands after coming in, as a line of text: the
+# box around its pad, and how many of the box's pixels are bright.
+pad_box() {
+  python3 -c 'import hashlib, sys; sys.path.insert(0, sys.argv[1]); import shots
+_, _, rows = shots.read_xwd(sys.argv[2]); box = [r[170:240] for r in rows[300:372]]
+print(sum(max(p) >= 96 for r in box for p in r), hashlib.md5(str(box).encode()).hexdigest())' \
+    "$(dirname "$shots_py")" "$work/$1.xwd"
+}
+start_game
+until_lit lit pm_title2 200 10 10
+settle pm_title2
+key Return
+standing=""
+for _ in $(seq 100); do
+  shot pm_a
+  sleep 0.3
+  shot pm_b
+  a=$(pad_box pm_a)
+  if [ "$a" = "$(pad_box pm_b)" ] && [ "${a%% *}" -gt 200 ]; then standing=$a; break; fi
+done
+[ -n "$standing" ] || fail "player 1's rider never stood on its pad"
+key space Return  # the old Flap, then a pause to look
+settle pm_space
+[ "$(pad_box pm_space)" = "$standing" ] || fail "Space still flaps player 1's rider"
+key Return g Return  # on, G, and a pause again
+settle pm_g
+[ "$(pad_box pm_g)" != "$standing" ] || fail "G does not flap player 1's rider"
+quit_game
+cp "$work/input_before.cfg" "$work/input.cfg"
+echo "real program: the pause menu showed and moved over the held game, Quit to title" \
+  "brought the title back; player 1's Flap moved to G on the controls screen flapped" \
+  "after a restart"
 
 echo "real program: window 588x448 captioned 'Vexlan v1.2'; F1 saved what the window and the" \
   "full screen showed; a game started, paused and resumed; quit on Escape, vexlan.cfg 48 bytes;" \
