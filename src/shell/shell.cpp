@@ -134,9 +134,10 @@ bool EscapePressed() {
 
 void ShowFrame() {
   DrawCrtOverlay();
+  // A screenshot is of the game, without the line of news over it.
+  HandleHotKeys();
   DrawMessage();
   if (!Flow.Windowed) DrawFullScreenBorders();
-  HandleHotKeys();
 
   if (GameClock() > Flow.FpsTimer + 999) {
     Flow.FpsShown = Flow.FpsCount;
