@@ -11,6 +11,7 @@
 #include "persist/hotkeys.h"
 #include "persist/netboard.h"
 #include "persist/settings.h"
+#include "platform/audio.h"
 #include "platform/platform.h"
 #include "present/decor.h"
 #include "present/message.h"
@@ -218,6 +219,8 @@ void Startup(const SessionStart* replayed) {
   plat::SetBlend(plat::ALPHABLEND);
   Flow.InMenu = 1;
   Flow.MenuScreen = 0;
+  // A machine without sound plays silent, and says so on the title.
+  if (!plat::IsHeadless() && !plat::AudioDeviceOpen()) ShowMessage("No sound device found");
 }
 
 FrameInput ReadFrameInput() {
