@@ -370,6 +370,13 @@ until_lit lit disp_resized 100 166 86 214 118
 keep disp_resized
 quit_game
 
+# Escape stops a playback in the window: the program ends at once, saying
+# where it stopped.
+start_game --replay "$replays/one_player.vxr" >"$work/stopped.txt"
+until_lit lit playback 200 10 10
+quit_game
+grep -q "stopped at frame" "$work/stopped.txt" || fail "Escape in a playback: $(cat "$work/stopped.txt")"
+
 # Without a sound device: the game's own line on stderr, none of the sound
 # library's.
 lines=$(wc -l <"$work/stderr.txt")
@@ -384,5 +391,5 @@ echo "real program: window 588x448 captioned 'Vexlan v1.2'; F1 saved what the wi
   "options and rider colours kept by the next start; --scale 2 held to the desktop and --fullscreen for one run; the board served from loopback shown, a" \
   "lost game's name uploaded through a stand-in uploader;" \
   "recorded in the window, ${replay#*vxr }; and in the" \
-  "window the recorded game ${whole#*vxr }; a missing sound" \
+  "window the recorded game ${whole#*vxr }; Escape stopped a playback; a missing sound" \
   "device said so in one line"
