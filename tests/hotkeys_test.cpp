@@ -17,6 +17,7 @@
 #include "persist/hiscore.h"
 #include "persist/settings.h"
 #include "platform/platform.h"
+#include "present/message.h"
 #include "shell/headless.h"
 #include "support/game_folder.h"
 #include "world/graphics.h"
@@ -160,27 +161,38 @@ TEST_F(HotKeysTest, TheShippedFolderTakesF1sPictureOfThePlayAreaAsTheFrameShowsI
     plat::Pixmap saved;
     ASSERT_TRUE(plat::LoadPixmap("snaps/snap_1.png", saved));
     ASSERT_EQ(saved.width * 1000 + saved.height, 588 * 1000 + 448);
-    EXPECT_TRUE(saved.pixels == PlayArea(game_->Frame()).pixels);
+    // The frame then puts the line saying so over its top rows: the picture
+    // is of the game without it.
+    EXPECT_EQ(Message.Text, "Saved snaps/snap_1.png");
+    plat::Pixmap shown = PlayArea(game_->Frame());
+    for (int y = 0; y < 26; ++y) {
+      for (int x = 0; x < 588; ++x) shown.Write(x, y, saved.Read(x, y));
+    }
+    EXPECT_TRUE(saved.pixels == shown.pixels);
     game_.reset();  // before its folder goes
   }
 }
 
-TEST_F(HotKeysTest, WithoutTheFolderAScreenshotIsSilentlyLost) {
+// The folder is made when it is missing (an installed copy ships none); a
+// file in its place is left as it is. Either way the screen says what became
+// of the picture.
+TEST_F(HotKeysTest, AScreenshotMakesItsFolderOrSaysItCouldNotSave) {
   struct Case {
     const char* what;
     bool blockedByFile;
+    const char* message;
   };
-  for (const Case& c : {Case{"no snaps/", false}, Case{"a file named snaps", true}}) {
+  for (const Case& c : {Case{"no snaps/", false, "Saved snaps/snap_1.png"},
+                        Case{"a file named snaps", true, "Not saved: screenshot"}}) {
     SCOPED_TRACE(c.what);
     fs::remove_all("snaps");
     if (c.blockedByFile) WriteBytes("snaps", "not a folder");
-    std::set<std::string> before = Entries(".");
     Press({plat::VK_F1});
-    EXPECT_EQ(Entries("."), before);
+    EXPECT_EQ(Message.Text, c.message);
     if (c.blockedByFile) {
       EXPECT_EQ(ReadBytes("snaps"), "not a folder");
     } else {
-      EXPECT_FALSE(fs::exists("snaps")) << "never made by the game";
+      EXPECT_EQ(Entries("snaps"), std::set<std::string>{"snap_1.png"});
     }
     Frames(1);  // the game goes on
   }

@@ -44,7 +44,7 @@ TEST_F(HudTest, ScoresShowSixDigitsAndLivesAsIconsThenACountInThePlayersColours)
   struct Case {
     int player, score, lives, set;
     const char* digits;
-    std::vector<const char*> shown;  // at 9-pixel steps, 4 after the score
+    std::vector<const char*> shown;  // at 9-pixel steps, kHudLivesGap after the score
     int r, g, b;
   };
   const Case cases[] = {
@@ -67,7 +67,8 @@ TEST_F(HudTest, ScoresShowSixDigitsAndLivesAsIconsThenACountInThePlayersColours)
       plat::SetColor(c.r, c.g, c.b);
       DrawFontText(c.digits, Trunc(x * ScaleX), row);
       for (size_t i = 0; i < c.shown.size(); ++i)
-        DrawFontText(c.shown[i], Trunc((x + 8 * int(strlen(c.digits)) + 4 + 9 * int(i)) * ScaleX),
+        DrawFontText(c.shown[i],
+                     Trunc((x + 8 * int(strlen(c.digits)) + kHudLivesGap + 9 * int(i)) * ScaleX),
                      row);
     });
     EXPECT_TRUE(hud.pixels == text.pixels) << "player " << c.player << " lives " << c.lives;
@@ -88,8 +89,10 @@ TEST_F(HudTest, ScoresAndLivesNeverTouch) {
     for (int y = 0; y < hud.height; ++y) lit[x] = lit[x] || (hud.Read(x, y) & 0xffffff) != 0;
   // Between player 1's score and lives, and between those and player 2's
   // score, a gap of at least three logical pixels stays dark.
-  int p0ScoreEnd = Trunc((31 + 7 * 8) * ScaleX), p0Lives = Trunc((31 + 7 * 8 + 4) * ScaleX);
-  int p0LivesEnd = Trunc((31 + 7 * 8 + 4 + 3 * 9 + 8) * ScaleX), p1Score = Trunc(131 * ScaleX);
+  int p0ScoreEnd = Trunc((31 + 7 * 8) * ScaleX);
+  int p0Lives = Trunc((31 + 7 * 8 + kHudLivesGap) * ScaleX);
+  int p0LivesEnd = Trunc((31 + 7 * 8 + kHudLivesGap + 3 * 9 + 8) * ScaleX);
+  int p1Score = Trunc(131 * ScaleX);
   for (int x = p0ScoreEnd; x < p0Lives; ++x) EXPECT_FALSE(lit[x]) << "column " << x;
   for (int x = p0LivesEnd; x < p1Score; ++x) EXPECT_FALSE(lit[x]) << "column " << x;
   EXPECT_GE(p0Lives - p0ScoreEnd, Trunc(3 * ScaleX));

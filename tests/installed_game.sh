@@ -6,7 +6,7 @@
 # player's it still runs; the desktop's files pass their validators; and in a
 # window under Xvfb (unless the third argument is "nowindow") the desktop
 # file's Exec line starts it and Escape saves the settings into the player's
-# folder.
+# folder; installed where the player may write, F1 saves into snaps/ there.
 set -uo pipefail
 build=$1
 replay=$2/egg_wave.vxr
@@ -85,21 +85,40 @@ if [ "$window" = window ] && command -v Xvfb >/dev/null; then
   xvfb_pid=$!
   export DISPLAY=$display
   for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+  quit_game() {
+    xdotool keydown Escape
+    sleep 0.3
+    xdotool keyup Escape
+    for _ in $(seq 100); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
+    kill -0 "$game_pid" 2>/dev/null && fail "the installed game did not quit on Escape"
+    wait "$game_pid" || fail "the installed game exited with $?"
+    game_pid=""
+  }
   exec_line=$(sed -n 's/^Exec=//p' "$prefix"/share/applications/*.desktop)
   (cd / && "${as_player[@]}" env HOME="$work/home" XDG_DATA_HOME="$work/home/data" \
     PATH="$prefix/bin:$PATH" DISPLAY="$display" SDL_AUDIODRIVER=dummy $exec_line) &
   game_pid=$!
   wid=$(timeout 30 xdotool search --sync --onlyvisible --name '^Vexlan v1\.2$' | head -n 1)
   [ -n "$wid" ] || fail "the desktop file's Exec line ($exec_line) opened no window"
-  xdotool keydown Escape
-  sleep 0.3
-  xdotool keyup Escape
-  for _ in $(seq 100); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
-  kill -0 "$game_pid" 2>/dev/null && fail "the installed game did not quit on Escape"
-  wait "$game_pid" || fail "the installed game exited with $?"
-  game_pid=""
+  quit_game
   [ "$(stat -c %s "$player/vexlan.cfg" 2>/dev/null)" = 48 ] ||
     fail "the settings were not saved in the player's folder"
+
+  # Installed where the player may write, the game keeps its files beside
+  # its own, and F1 makes snaps/ there.
+  open=$work/open
+  cmake --install "$build" --prefix "$open" >/dev/null || fail "cmake --install failed"
+  [ "$(id -u)" = 0 ] && chown -R 65534:65534 "$open"
+  (cd / && "${as_player[@]}" env HOME="$work/home" XDG_DATA_HOME="$work/home/data" \
+    DISPLAY="$display" SDL_AUDIODRIVER=dummy "$open/bin/vexlan") &
+  game_pid=$!
+  wid=$(timeout 30 xdotool search --sync --onlyvisible --name '^Vexlan v1\.2$' | head -n 1)
+  [ -n "$wid" ] || fail "the copy in a prefix the player may write to opened no window"
+  xdotool key F1
+  snap=$open/share/vexlan/snaps/snap_1.png
+  for _ in $(seq 100); do [ -s "$snap" ] && break; sleep 0.1; done
+  [ -s "$snap" ] || fail "F1 in a writable installed copy saved no snaps/snap_1.png"
+  quit_game
 fi
 echo "installed: the game ran from its prefix and kept the player's files in" \
   "\$XDG_DATA_HOME/vexlan; validators: $validated"

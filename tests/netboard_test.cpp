@@ -23,6 +23,7 @@
 
 #include "common/sound.h"
 #include "platform/platform.h"
+#include "present/message.h"
 #include "present/present.h"
 #include "shell/headless.h"
 #include "support/board_server.h"
@@ -126,6 +127,7 @@ class NetBoardTest : public ::testing::Test {
     int failures = 0;      // of them, the failure sound
     std::string uploaded;  // what the uploader was handed; empty when not run
     int ms = 0;            // how long the game stood still
+    std::string message;   // the line put on screen
   };
 
   // The entry sent as name entry sends it: the upload sound playing, and a
@@ -136,9 +138,11 @@ class NetBoardTest : public ::testing::Test {
     Outcome out;
     UploadChannel = plat::PlaySound(SndRespawn.get(), UploadChannel);
     DiscardEvents();
+    Message = MessageLine{};
     auto start = SteadyClock::now();
     SubmitNetScore(entry);
     out.ms = MsSince(start);
+    out.message = Message.Text;
     EXPECT_FALSE(plat::ChannelPlaying(UploadChannel)) << "the upload sound stops";
     TakeSounds(out.sounds, out.failures);
     out.uploaded = ReadBytes("uploaded.dat");
@@ -149,9 +153,11 @@ class NetBoardTest : public ::testing::Test {
   Outcome Load(bool& shown) {
     Outcome out;
     DiscardEvents();
+    Message = MessageLine{};
     auto start = SteadyClock::now();
     shown = LoadNetBoard();
     out.ms = MsSince(start);
+    out.message = Message.Text;
     TakeSounds(out.sounds, out.failures);
     return out;
   }
@@ -224,6 +230,7 @@ TEST_F(NetBoardTest, TheEntryTakesTheFirstFreeOrLowerLineAndTheLastDropsOff) {
     Outcome out = Submit(c.entry);
     EXPECT_EQ(out.sounds, 1);
     EXPECT_EQ(out.failures, c.slot < 0 ? 1 : 0);
+    EXPECT_EQ(out.message, c.slot < 0 ? "Score not sent" : "Score sent to the board");
     EXPECT_LT(out.ms, kSlackMs);
     // The board as downloaded, without the entry.
     for (int i = 0; i < 100; ++i) {
@@ -389,6 +396,7 @@ TEST_F(NetBoardTest, EveryBoardThatCannotBeHadFailsInTimeAndLeavesNothing) {
     EXPECT_FALSE(shown);
     EXPECT_EQ(out.sounds, 1);
     EXPECT_EQ(out.failures, 1);
+    EXPECT_EQ(out.message, "Board unavailable");
     EXPECT_LT(out.ms, kDeadlineMs + kSlackMs);
     if (c.waits) {
       EXPECT_GE(out.ms, kDeadlineMs);
@@ -398,6 +406,7 @@ TEST_F(NetBoardTest, EveryBoardThatCannotBeHadFailsInTimeAndLeavesNothing) {
     out = Submit(Entry(1, "LOW"));
     EXPECT_EQ(out.sounds, 1);
     EXPECT_EQ(out.failures, 1);
+    EXPECT_EQ(out.message, "Score not sent");
     EXPECT_EQ(out.uploaded, "");
     EXPECT_LT(out.ms, kDeadlineMs + kSlackMs);
     EXPECT_EQ(Lines(), std::vector<std::string>(100));

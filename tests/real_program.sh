@@ -35,6 +35,10 @@ fail() { echo "$*"; [ -f "$work/stderr.txt" ] && cat "$work/stderr.txt"; exit 1;
 cp -r "$game_dir"/. "$work"/
 rm -f "$work/vexlan.cfg"
 
+# Every start has a sound device, whatever the machine, so no line of news
+# about a missing one covers the title (one start below has none on purpose).
+export SDL_AUDIODRIVER=dummy
+
 display=":$((100 + $$ % 400))"
 Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb_pid=$!
@@ -434,9 +438,26 @@ echo "real program: the pause menu showed and moved over the held game, Quit to 
   "brought the title back; player 1's Flap moved to G on the controls screen flapped" \
   "after a restart"
 
+# Escape stops a playback in the window: the program ends at once, saying
+# where it stopped.
+start_game --replay "$replays/one_player.vxr" >"$work/stopped.txt"
+until_lit lit playback 200 10 10
+quit_game
+grep -q "stopped at frame" "$work/stopped.txt" || fail "Escape in a playback: $(cat "$work/stopped.txt")"
+
+# Without a sound device: the game's own line on stderr, none of the sound
+# library's.
+lines=$(wc -l <"$work/stderr.txt")
+SDL_AUDIODRIVER=alsa AUDIODEV=vexlan-no-such-device start_game
+quit_game
+unheard=$(tail -n +$((lines + 1)) "$work/stderr.txt")
+grep -q "^vexlan: no sound device" <<<"$unheard" || fail "no line said the sound device was missing"
+[ "$(wc -l <<<"$unheard")" = 1 ] || fail "more than one line on a missing sound device: $unheard"
+
 echo "real program: window 588x448 captioned 'Vexlan v1.2'; F1 saved what the window and the" \
   "full screen showed; a game started, paused and resumed; quit on Escape, vexlan.cfg 48 bytes;" \
   "options and rider colours kept by the next start; --scale 2 held to the desktop and --fullscreen for one run; the board served from loopback shown, a" \
   "lost game's name uploaded through a stand-in uploader;" \
   "recorded in the window, ${replay#*vxr }; and in the" \
-  "window the recorded game ${whole#*vxr }"
+  "window the recorded game ${whole#*vxr }; Escape stopped a playback; a missing sound" \
+  "device said so in one line"

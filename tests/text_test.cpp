@@ -44,11 +44,13 @@ TEST(FontTable, CharactersMapToTheirFrames) {
       {'+', 0, 52},
       {'$', 0, 53},
       {'&', 0, 54},
+      {'/', 0, 55},
+      {'_', 0, 56},
       // Anything else repeats the frame before it (blank at the start).
       {'?', 11, 11},
       {'?', 0, 0},
       {'(', 47, 47},
-      {'/', 3, 3},
+      {'~', 3, 3},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(FontFrameOf(c.c, c.previous), c.frame) << "character '" << c.c << "'";

@@ -51,6 +51,9 @@ void ReloadGraphics(int filter) {
 }  // namespace
 
 void TakeScreenshot() {
+  // Made here, not only at start-up: wherever the game writes its files, and
+  // again when the player has removed it.
+  plat::MakeFolder(kSnapFolder);
   int64_t largest = 0;
   for (const std::string& name : plat::ListFolder(kSnapFolder)) {
     if (plat::GetPathType(kSnapFolder + name) != plat::PathType::File) continue;
@@ -61,7 +64,11 @@ void TakeScreenshot() {
   int x = Flow.Windowed ? 0 : 26, y = Flow.Windowed ? 0 : 16;
   if (!plat::ReadPixels(x, y, 588, 448, playArea)) return;
   std::string path = kSnapFolder + ("snap_" + std::to_string(largest + 1) + ".png");
-  if (!plat::SavePixmap(playArea, path, 9)) ReportSaveFailure(path, "screenshot");
+  if (plat::SavePixmap(playArea, path, 9)) {
+    ShowMessage("Saved " + path);
+  } else {
+    ReportSaveFailure(path, "screenshot");
+  }
 }
 
 void RemoveUnfinishedScreenshots() {

@@ -10,6 +10,7 @@
 #include "platform/net.h"
 #include "platform/process.h"
 #include "platform/system.h"
+#include "present/message.h"
 #include "world/controls.h"
 #include "world/sound.h"
 
@@ -113,9 +114,19 @@ void LoadNetBoardSettings() {
 bool LoadNetBoard(const plat::Waiting& waiting) {
   ClearLines();
   LoadNetBoardSettings();
+  // A wait the player gave up needs no line saying the board is missing.
+  bool givenUp = false;
+  plat::Waiting watched;
+  if (waiting) {
+    watched = [&] {
+      givenUp = !waiting();
+      return !givenUp;
+    };
+  }
   std::vector<std::string> entries;
-  if (NetBoard.NetBoardHost.empty() || !FetchBoard(entries, waiting)) {
+  if (NetBoard.NetBoardHost.empty() || !FetchBoard(entries, watched)) {
     PlaySfx(SndPter);
+    if (!givenUp) ShowMessage("Board unavailable");
     return false;
   }
   for (size_t i = 0; i < entries.size(); ++i) NetBoard.NetScoreLines[i] = std::move(entries[i]);
@@ -131,9 +142,11 @@ void SubmitNetScore(const std::string& entry, const plat::Waiting& waiting) {
   if (Submit(entry, waiting)) {
     plat::StopChannel(UploadChannel);
     PlaySfx(Snd1Up);
+    ShowMessage("Score sent to the board");
     plat::DeleteFile(kNetScoreFile);
   } else {
     Failed();
+    ShowMessage("Score not sent");
   }
   FlushControls();
   plat::FlushKeys();

@@ -45,12 +45,14 @@ bool BoardEntries(const std::string& body, std::vector<std::string>& entries);
 
 // Fetches the board into NetScoreLines, sorted, and plays SndEgg2; true when
 // it was read. Plays SndPter and leaves the lines empty when there is no
-// board, the fetch fails or the marker is missing. `waiting` runs a frame of
-// the window while the server is waited for, and may give the wait up.
+// board, the fetch fails or the marker is missing, and says so on screen
+// (unless the player gave the wait up). `waiting` runs a frame of the window
+// while the server is waited for, and may give the wait up.
 bool LoadNetBoard(const plat::Waiting& waiting = {});
 // Sends "score name" (the name padded to six letters) to the board: merges it
 // into the board as downloaded, writes "netscore.dat" and runs the uploader.
-// Snd1Up when the uploader ran to its end, SndPter for every failure.
+// Snd1Up when the uploader ran to its end, SndPter for every failure; a
+// line on screen says which.
 void SubmitNetScore(const std::string& entry, const plat::Waiting& waiting = {});
 
 // A line's sort key: the whole number before its last 7 characters (the

@@ -2,6 +2,7 @@
 #include "audio.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 #include <vorbis/vorbisfile.h>
 
 #include <algorithm>
@@ -488,6 +489,31 @@ void mixer::Render(float* out, int frames) {
 }
 
 // ---- Service wiring -------------------------------------------------------------
+namespace {
+
+bool NoDevice() {
+  std::fprintf(stderr, "vexlan: no sound device (%s): playing without sound\n", SDL_GetError());
+  return false;
+}
+
+void Unheard(const char*, int, const char*, int, const char*, ...) {}
+
+// Without a sound card the sound library prints eight lines of its own on
+// stderr; the game says it once, in its own words. SDL loads the same
+// library, so the handler set here is the one it meets. Looked up at run
+// time: the game builds and runs without the library.
+void SilenceAlsa() {
+  void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+  if (!alsa) return;
+  using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+  using SetHandler = int (*)(Handler);
+  auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"));
+  if (set) set(Unheard);
+  // Kept loaded: unloading it would forget the handler.
+}
+
+}  // namespace
+
 bool detail::AudioInit(bool headless) {
   Mixer& m = M();
   m.headless = headless;
@@ -495,8 +521,9 @@ bool detail::AudioInit(bool headless) {
   // Room for every channel a busy wave makes, so play never allocates.
   m.slots.reserve(256);
   if (headless) return true;
+  SilenceAlsa();
   if (!m.audioSubsystem) {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return NoDevice();
     m.audioSubsystem = true;
   }
   SDL_AudioSpec want{};
@@ -516,7 +543,7 @@ bool detail::AudioInit(bool headless) {
   // Without a device the subsystem stays up until shutdown: quitting it
   // waits out a sleep of the device watcher's (a tenth of a second of
   // start-up).
-  if (!m.device) return false;
+  if (!m.device) return NoDevice();
   SDL_PauseAudioDevice(m.device, 0);
   return true;
 }

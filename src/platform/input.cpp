@@ -453,13 +453,16 @@ void PumpEvents() {
   detail::BeginTick();
   detail::ApplyScheduledKeys();
   if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
-  // A playback brings its own input; the window can still be closed.
+  // A playback brings its own input; Escape or the window's close stop it.
   bool played = detail::PlayingTicks();
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     switch (e.type) {
       case SDL_KEYDOWN:
       case SDL_KEYUP:
+        if (played && e.type == SDL_KEYDOWN && e.key.keysym.scancode == SDL_SCANCODE_ESCAPE) {
+          Arrive(InputEvent::kClose, 0, 0);
+        }
         // Auto-repeat is not a press.
         if (e.key.repeat) break;
         // Alt+Enter belongs to the window, in a playback too: the game never

@@ -30,9 +30,9 @@ struct Tick {
 // Hands every tick, once complete, to `recorder`; an empty function stops.
 void RecordTicks(std::function<void(const Tick&)> recorder);
 // Takes every tick from `source` instead of the clock and the devices (the
-// window may still be closed); an empty function stops. `source` returns
-// false when the recording has no more ticks: time then stands still and
-// TicksRanOut() turns true.
+// window may still be closed, and Escape counts as its close); an empty
+// function stops. `source` returns false when the recording has no more
+// ticks: time then stands still and TicksRanOut() turns true.
 void PlayTicks(std::function<bool(Tick&)> source);
 bool TicksRanOut();
 

@@ -40,6 +40,10 @@ inline int FontFrameOf(char c, int previous) {
       return 53;
     case '&':
       return 54;
+    case '/':
+      return 55;
+    case '_':
+      return 56;
     default:
       return previous;
   }

@@ -6,7 +6,7 @@
 // and the lives, and how they show: one icon a life up to kHudLifeIcons,
 // then an icon and the count (at most kHudMostLives).
 constexpr int kHudScoreX[2] = {31, 131};
-constexpr int kHudLivesGap = 4, kHudIconPitch = 9;
+constexpr int kHudLivesGap = 6, kHudIconPitch = 9;
 constexpr int kHudLifeIcons = 4, kHudMostLives = 99;
 
 // Player p's score (six digits at least) and lives in the player's colours.

@@ -13,12 +13,14 @@ int Advance(int x) {
 
 }  // namespace
 
+int CentredX(const std::string& text) {
+  int total = 0;
+  for (size_t i = 0; i < text.size(); ++i) total = Advance(total);
+  return 294 - total / 2;
+}
+
 void DrawFontText(const std::string& text, int x, int y) {
-  if (x == -1) {
-    int total = 0;
-    for (size_t i = 0; i < text.size(); ++i) total = Advance(total);
-    x = 294 - total / 2;
-  }
+  if (x == -1) x = CentredX(text);
   int frame = 0;
   for (char c : text) {
     frame = FontFrameOf(c, frame);

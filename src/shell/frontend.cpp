@@ -57,13 +57,24 @@ void DrawCredits() {
   // Made once: the title draws without allocating.
   static const std::string kLines[3] = {"2026 The Vexlan Makers", "vexlan.example.org",
                                         "For all who flap at night"};
+  static const int kRows[3] = {Trunc(193 * ScaleY), Trunc(201 * ScaleY), Trunc(209 * ScaleY)};
+  static const int kLefts[3] = {CentredX(kLines[0]), CentredX(kLines[1]), CentredX(kLines[2])};
+  // A dark outline first: the lines sit over the ledges and the lava.
+  plat::SetColor(16, 8, 8);
+  for (int i = 0; i < 3; ++i) {
+    for (int dy = -2; dy <= 2; dy += 2) {
+      for (int dx = -2; dx <= 2; dx += 2) {
+        if (dx != 0 || dy != 0) DrawFontText(kLines[i], kLefts[i] + dx, kRows[i] + dy);
+      }
+    }
+  }
   bool second = Settings.GfxSet == 1;
   second ? plat::SetColor(216, 40, 0) : plat::SetColor(200, 76, 12);
-  DrawFontText(kLines[0], -1, Trunc(193 * ScaleY));
+  DrawFontText(kLines[0], -1, kRows[0]);
   second ? plat::SetColor(240, 188, 60) : plat::SetColor(252, 152, 56);
-  DrawFontText(kLines[1], -1, Trunc(201 * ScaleY));
+  DrawFontText(kLines[1], -1, kRows[1]);
   second ? plat::SetColor(252, 216, 168) : plat::SetColor(252, 188, 176);
-  DrawFontText(kLines[2], -1, Trunc(209 * ScaleY));
+  DrawFontText(kLines[2], -1, kRows[2]);
 }
 
 void OpenScoreTable() {
@@ -286,7 +297,8 @@ std::string BoardScore(const std::string& score) {
 // A board line is the score, a space and the six-letter name.
 void DrawNetBoard() {
   Colour(kWhite);
-  if (Flow.NetScroll > 0) DrawFontText("$", 531, 53);
+  // The arrows stand right of the column; the upper one below the badge.
+  if (Flow.NetScroll > 0) DrawFontText("$", 531, 74);
   if (Flow.NetScroll < 90) DrawFontText("+", 531, 404);
   for (int k = 0; k < 10; ++k) {
     int j = Flow.NetScroll + k;

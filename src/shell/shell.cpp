@@ -11,6 +11,7 @@
 #include "persist/hotkeys.h"
 #include "persist/netboard.h"
 #include "persist/settings.h"
+#include "platform/audio.h"
 #include "platform/platform.h"
 #include "present/decor.h"
 #include "present/message.h"
@@ -137,9 +138,10 @@ bool EscapePressed() {
 
 void ShowFrame() {
   DrawCrtOverlay();
+  // A screenshot is of the game, without the line of news over it.
+  HandleHotKeys();
   DrawMessage();
   if (!Flow.Windowed) DrawFullScreenBorders();
-  HandleHotKeys();
 
   if (GameClock() > Flow.FpsTimer + 999) {
     Flow.FpsShown = Flow.FpsCount;
@@ -220,6 +222,8 @@ void Startup(const SessionStart* replayed) {
   plat::SetBlend(plat::ALPHABLEND);
   Flow.InMenu = 1;
   Flow.MenuScreen = 0;
+  // A machine without sound plays silent, and says so on the title.
+  if (!plat::IsHeadless() && !plat::AudioDeviceOpen()) ShowMessage("No sound device found");
 }
 
 FrameInput ReadFrameInput() {
