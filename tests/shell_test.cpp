@@ -254,6 +254,23 @@ TEST_F(ShellTest, ThePauseMenuResumesOpensTheControlsAndQuitsToTheTitle) {
   }
 }
 
+// A Flap pressed in play and not yet read when Start pauses is not a pick
+// of Resume: the menu waits for a press made while paused.
+TEST_F(ShellTest, APressFromPlayDoesNotWorkThePauseMenu) {
+  HeadlessGame game;
+  NewGame(0);
+  game.RunFrames(10);
+  plat::SimKey(plat::VK_SPACE, true);
+  plat::SimKey(plat::VK_SPACE, false);
+  StartPause();
+  int start = plat::Millisecs() + 500;
+  plat::ScheduleKey(start, plat::VK_RETURN, true);
+  plat::ScheduleKey(start + 50, plat::VK_RETURN, false);
+  ASSERT_TRUE(game.RunFrames(1));
+  EXPECT_GE(plat::Millisecs(), start) << "paused until Start";
+  EXPECT_EQ(Flow.InMenu, 0);
+}
+
 TEST_F(ShellTest, BackwardStepOfTheCounterCountsAsElapsed) {
   HeadlessGame game;
   int before = GameClock();

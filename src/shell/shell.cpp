@@ -63,6 +63,9 @@ bool PauseLoop() {
   PauseMenu menu;
   PauseChoice choice = PauseChoice::kStay;
   bool quit = false;
+  // Only presses made while paused drive the menu: a Flap pressed in play
+  // and not yet read must not pick Resume at once.
+  FlushInput();
   for (;;) {
     TakeControls(ReadControls());
     choice = PauseMenuStep(menu);
