@@ -49,6 +49,17 @@ plat::Pixmap PlayArea(const plat::Pixmap& frame) {
   return area;
 }
 
+// The play area as shown, with the top rows (where the line saying a picture
+// was saved is drawn over the frame) taken from `saved`: a screenshot is of
+// the game without that line.
+plat::Pixmap ShownUnderTheMessage(const plat::Pixmap& frame, const plat::Pixmap& saved) {
+  plat::Pixmap shown = PlayArea(frame);
+  for (int y = 0; y < 26; ++y) {
+    for (int x = 0; x < shown.width; ++x) shown.Write(x, y, saved.Read(x, y));
+  }
+  return shown;
+}
+
 // Pixels bright yellow, as the overlay's text is, in the band of its lines.
 int YellowInTextBand(const plat::Pixmap& frame) {
   int n = 0;
@@ -161,14 +172,8 @@ TEST_F(HotKeysTest, TheShippedFolderTakesF1sPictureOfThePlayAreaAsTheFrameShowsI
     plat::Pixmap saved;
     ASSERT_TRUE(plat::LoadPixmap("snaps/snap_1.png", saved));
     ASSERT_EQ(saved.width * 1000 + saved.height, 588 * 1000 + 448);
-    // The frame then puts the line saying so over its top rows: the picture
-    // is of the game without it.
     EXPECT_EQ(Message.Text, "Saved snaps/snap_1.png");
-    plat::Pixmap shown = PlayArea(game_->Frame());
-    for (int y = 0; y < 26; ++y) {
-      for (int x = 0; x < 588; ++x) shown.Write(x, y, saved.Read(x, y));
-    }
-    EXPECT_TRUE(saved.pixels == shown.pixels);
+    EXPECT_TRUE(saved.pixels == ShownUnderTheMessage(game_->Frame(), saved).pixels);
     game_.reset();  // before its folder goes
   }
 }
@@ -345,5 +350,5 @@ TEST_F(HotKeysTest, KeysActWhilePausedAndTheScreenshotIsThePausedFrame) {
   EXPECT_EQ(Flow.DebugMode, 1);
   plat::Pixmap saved;
   ASSERT_TRUE(plat::LoadPixmap("snaps/snap_1.png", saved));
-  EXPECT_TRUE(saved.pixels == game_->Frame().pixels);
+  EXPECT_TRUE(saved.pixels == ShownUnderTheMessage(game_->Frame(), saved).pixels);
 }
