@@ -491,17 +491,42 @@ void Draw(const Fill& f) {
 // the mode and the screen are; anything else draws afresh. The terms are made
 // at the second such draw, so a picture that moves costs nothing extra.
 
-// Compared byte for byte: laid out without padding.
-struct CacheKey {
+// What a draw takes from its picture and colour, compared byte for byte by
+// both caches below: laid out without padding.
+struct PictureKey {
   uint64_t image;
   const void* pixmap;
   const void* data;
-  const void* surface;
   uint32_t edits, colour;
-  int32_t width, height, pitch, flags, screenW, screenH;
+  int32_t width, height, pitch, flags;
+};
+static_assert(sizeof(PictureKey) == 3 * 8 + 6 * 4, "PictureKey has padding");
+
+PictureKey PictureOf(const Fill& f, int flags) {
+  const SoftSource& src = *f.src;
+  const Pixmap& p = *src.pixels;
+  PictureKey k;
+  std::memset(&k, 0, sizeof k);
+  k.image = src.image;
+  k.pixmap = &p;
+  k.data = p.pixels.data();
+  k.edits = src.edits;
+  k.colour =
+      static_cast<uint32_t>(f.colour.a) << 24 | f.colour.r << 16 | f.colour.g << 8 | f.colour.b;
+  k.width = p.width;
+  k.height = p.height;
+  k.pitch = p.pitch;
+  k.flags = flags;
+  return k;
+}
+
+struct CacheKey {
+  PictureKey picture;
+  const void* surface;
+  int32_t screenW, screenH;
   float x[4], y[4], u0, v0, u1, v1;
 };
-static_assert(sizeof(CacheKey) == 4 * 8 + 8 * 4 + 12 * 4, "CacheKey has padding");
+static_assert(sizeof(CacheKey) == sizeof(PictureKey) + 8 + 2 * 4 + 12 * 4, "CacheKey has padding");
 
 bool operator==(const CacheKey& a, const CacheKey& b) {
   return std::memcmp(&a, &b, sizeof a) == 0;
@@ -531,20 +556,11 @@ Cache& TheCache() {
 
 CacheKey KeyOf(const Fill& f, SDL_BlendMode mode) {
   const SoftSource& src = *f.src;
-  const Pixmap& p = *src.pixels;
   CacheKey k;
   std::memset(&k, 0, sizeof k);
-  k.image = src.image;
-  k.pixmap = &p;
-  k.data = p.pixels.data();
+  k.picture = PictureOf(
+      f, (src.pixels->hasAlpha ? 1 : 0) | (src.filtered ? 2 : 0) | (f.ellipse ? 4 : 0) | mode << 3);
   k.surface = screen.surface;
-  k.edits = src.edits;
-  k.colour =
-      static_cast<uint32_t>(f.colour.a) << 24 | f.colour.r << 16 | f.colour.g << 8 | f.colour.b;
-  k.width = p.width;
-  k.height = p.height;
-  k.pitch = p.pitch;
-  k.flags = (p.hasAlpha ? 1 : 0) | (src.filtered ? 2 : 0) | (f.ellipse ? 4 : 0) | mode << 3;
   k.screenW = screen.width;
   k.screenH = screen.height;
   std::memcpy(k.x, f.c->x, sizeof k.x);
@@ -643,14 +659,7 @@ bool DrawFromCache(const Fill& f, SDL_BlendMode mode) {
 // only samples and blends them, and skips the clear runs of its rows. The
 // terms live in one arena; when it is full, every sprite starts afresh.
 
-struct SpriteKey {
-  uint64_t image;
-  const void* pixmap;
-  const void* data;
-  uint32_t edits, colour;
-  int32_t width, height, pitch, flags;
-};
-static_assert(sizeof(SpriteKey) == 3 * 8 + 6 * 4, "SpriteKey has padding");
+using SpriteKey = PictureKey;
 
 struct SpriteSlot {
   SpriteKey key;
@@ -733,18 +742,7 @@ bool SpriteFor(const Fill& f, SDL_BlendMode mode, SpriteTerms& out) {
   if (p.width > 0xFFFF) return false;
   SpriteCache& cache = Sprites();
   if (!cache.arena) return false;
-  SpriteKey k;
-  std::memset(&k, 0, sizeof k);
-  k.image = src.image;
-  k.pixmap = &p;
-  k.data = p.pixels.data();
-  k.edits = src.edits;
-  k.colour =
-      static_cast<uint32_t>(f.colour.a) << 24 | f.colour.r << 16 | f.colour.g << 8 | f.colour.b;
-  k.width = p.width;
-  k.height = p.height;
-  k.pitch = p.pitch;
-  k.flags = (p.hasAlpha ? 1 : 0) | mode << 1;
+  SpriteKey k = PictureOf(f, (p.hasAlpha ? 1 : 0) | mode << 1);
   SpriteSlot& slot = cache.slots[SlotOf(k)];
   if (slot.built && std::memcmp(&slot.key, &k, sizeof k) == 0) {
     out = ViewOf(cache, slot);
@@ -935,7 +933,7 @@ void SoftShow(int x, int y, int w, int h, uint32_t* dst, size_t dstPitch) {
 
 void SoftForget(uint64_t image) {
   Overlay& overlay = TheOverlay();
-  if (image == 0 || overlay.entry.key.image == image) overlay = Overlay();
+  if (image == 0 || overlay.entry.key.picture.image == image) overlay = Overlay();
   SpriteCache& sprites = Sprites();
   for (SpriteSlot& s : sprites.slots) {
     if (image == 0 || s.key.image == image) s = SpriteSlot();
@@ -943,10 +941,10 @@ void SoftForget(uint64_t image) {
   if (image == 0) sprites.used = 0;
   Cache& cache = TheCache();
   for (CacheEntry& e : cache.entries) {
-    if (image == 0 || e.key.image == image) e = CacheEntry();
+    if (image == 0 || e.key.picture.image == image) e = CacheEntry();
   }
   for (CacheKey& k : cache.candidates) {
-    if (image == 0 || k.image == image) std::memset(&k, 0, sizeof k);
+    if (image == 0 || k.picture.image == image) std::memset(&k, 0, sizeof k);
   }
 }
 
