@@ -153,8 +153,13 @@ class RecordList {
   Walk Each() { return Walk(this); }
 
  private:
-  T* First() const { return head_ >= 0 ? At(head_) : nullptr; }
-  T* Next(const T* r) const { return r->next_ >= 0 ? At(r->next_) : nullptr; }
+  T* First() const { return head_ >= 0 ? Linked(head_) : nullptr; }
+  T* Next(const T* r) const { return r->next_ >= 0 ? Linked(r->next_) : nullptr; }
+  // A place a link holds, always one handed out: walks skip At's checks.
+  T* Linked(int32_t place) const {
+    auto p = static_cast<uint32_t>(place);
+    return &chunks_[p / kChunk][p % kChunk];
+  }
 
   void AddChunk() {
     int first = Capacity();
