@@ -63,9 +63,14 @@ bool PauseLoop() {
   PauseMenu menu;
   PauseChoice choice = PauseChoice::kStay;
   bool quit = false;
-  // Only presses made while paused drive the menu: a Flap pressed in play
-  // and not yet read must not pick Resume at once.
-  FlushInput();
+  // Only presses made while paused work the menu: presses of its keys made
+  // in play and not yet read are read away (a Flap must not pick Resume at
+  // once). A Start already pressed again still ends the pause, as it always
+  // has.
+  TakeControls(ReadControls());
+  for (int p = 0; p < 2; ++p) {
+    for (int c : {CtlUp, CtlDown, CtlLeft, CtlRight, CtlFlap, CtlBack}) ControlActive(p, c, 0);
+  }
   for (;;) {
     TakeControls(ReadControls());
     choice = PauseMenuStep(menu);
