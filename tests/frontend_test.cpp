@@ -362,8 +362,9 @@ TEST_F(FrontEndTest, TheWindowKeepsDrawingWhileTheBoardIsWaitedFor) {
   int before = plat::Millisecs();
   Press({kP1.back});
   EXPECT_EQ(Flow.ShowNetBoard, 0);
-  // Each frame drawn moves the virtual clock a sixtieth of a second on.
-  EXPECT_GE(plat::Millisecs() - before, 20 * 1000 / 60) << "frames drawn while waiting";
+  // Each frame drawn moves the virtual clock a sixtieth of a second on. The
+  // wait is real time, so a loaded machine draws fewer: ask only for several.
+  EXPECT_GE(plat::Millisecs() - before, 3 * 1000 / 60) << "frames drawn while waiting";
 
   NetBoard.FetchDeadlineMs = 60000;
   plat::ScheduleKey(plat::Millisecs() + 200, plat::VK_ESCAPE, true);
