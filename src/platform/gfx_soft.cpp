@@ -841,6 +841,9 @@ __attribute__((target("avx2"))) void BlendOutWide(uint32_t* dst, const uint32_t*
     __m256i out = _mm256_add_epi8(t, _mm256_packus_epi16(lo, hi));
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), _mm256_or_si256(out, alpha));
   }
+  // The tail goes to SSE code; the compiler leaves the wide registers' upper
+  // halves dirty on a tail call, which stalls every SSE instruction after it.
+  _mm256_zeroupper();
   BlendOut(dst + i, src + i, terms + i, n - i);
 }
 #endif
