@@ -92,7 +92,10 @@ void BM_CrtCopyOut(benchmark::State& state) {
 double Least(const std::vector<double>& v) {
   return *std::min_element(v.begin(), v.end());
 }
-BENCHMARK(BM_CrtCopyOut)->Repetitions(15)->ComputeStatistics("min", Least)->ReportAggregatesOnly(true);
+BENCHMARK(BM_CrtCopyOut)
+    ->Repetitions(15)
+    ->ComputeStatistics("min", Least)
+    ->ReportAggregatesOnly(true);
 
 // The floor for the same bytes: two words read and one written a pixel with
 // nothing worked out between.
@@ -113,7 +116,10 @@ void BM_CopyOutFloor(benchmark::State& state) {
   }
   state.SetBytesProcessed(state.iterations() * 3 * static_cast<int64_t>(n) * 4);
 }
-BENCHMARK(BM_CopyOutFloor)->Repetitions(15)->ComputeStatistics("min", Least)->ReportAggregatesOnly(true);
+BENCHMARK(BM_CopyOutFloor)
+    ->Repetitions(15)
+    ->ComputeStatistics("min", Least)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace
 
