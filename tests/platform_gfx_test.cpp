@@ -312,9 +312,11 @@ TEST_F(Gfx, EveryBlendGivesExactlyWhatTheEquationsGive) {
   plat::SetClsColor(0, 0, 0);
   plat::SetBlend(plat::SOLIDBLEND);
 
+  // `rect`: a plain rectangle of the picture's size in place of the picture.
   struct Place {
     const char* what;
     float x, y, sx, sy, degrees;
+    bool rect = false;
   } places[] = {
       {"full screen", 0, 0, w / static_cast<float>(tw), h / static_cast<float>(th), 0},
       {"beyond the screen", -7.5f, -3, 10, 10, 0},
@@ -322,6 +324,12 @@ TEST_F(Gfx, EveryBlendGivesExactlyWhatTheEquationsGive) {
       {"odd width", 3, 40, 1, 1, 0},
       {"turned", 60, 30, 5, 5, 30},
       {"mirrored, full screen", w, 0, -w / static_cast<float>(tw), 9, 0},
+      // Drawn smaller than the picture, as stars are.
+      {"shrunk", 40.7f, 20.2f, 0.3f, 0.35f, 0},
+      {"shrunk, over the top-left corner", -2, -1.5f, 0.4f, 0.3f, 0},
+      {"shrunk and mirrored, over the bottom-right corner", w + 2, h - 3, -0.45f, 0.4f, 0},
+      {"plain", 50, 60.5f, 0.2f, 0.15f, 0, true},
+      {"plain, over the right edge", w - 3.5f, 10, 0.3f, 0.3f, 0, true},
   };
   struct Colour {
     int blend, r, g, b;
@@ -362,7 +370,9 @@ TEST_F(Gfx, EveryBlendGivesExactlyWhatTheEquationsGive) {
     plat::SetColor(c.r, c.g, c.b);
     plat::SetAlpha(c.alpha);
     plat::SetBlend(c.blend);
-    if (overlay) {
+    if (pl.rect) {
+      plat::DrawRect(pl.x, pl.y, tw, th);
+    } else if (overlay) {
       plat::DrawOverlay(picture.get(), pl.x, pl.y);
     } else {
       plat::DrawImage(picture.get(), pl.x, pl.y);
@@ -379,7 +389,8 @@ TEST_F(Gfx, EveryBlendGivesExactlyWhatTheEquationsGive) {
         uint32_t want = before.Read(x, y);
         if (name != 0 && !skipped) {
           ++covered;
-          uint32_t texel = texels->Read((name >> 16) - 1, (name >> 8 & 0xFF) - 1);
+          uint32_t texel =
+              pl.rect ? 0xFFFFFFFFu : texels->Read((name >> 16) - 1, (name >> 8 & 0xFF) - 1);
           // The back buffer's own alpha is never read back, only what it blends into.
           uint32_t d = plat::ImagePixels(*under, 0)->Read(x, y);
           want = Blended(d, texel, c.blend, c.r, c.g, c.b, ca) | 0xFF000000u;
@@ -402,7 +413,7 @@ TEST_F(Gfx, EveryBlendGivesExactlyWhatTheEquationsGive) {
                          std::to_string(c.b) + " alpha " + std::to_string(c.alpha);
       // Again and again, as a picture that stays put is drawn frame after frame.
       for (int draw = 0; draw < 3; ++draw) check(pl, c, what + " draw " + std::to_string(draw));
-      check(pl, c, what + " overlay", true);
+      if (!pl.rect) check(pl, c, what + " overlay", true);
     }
   }
 

@@ -180,20 +180,27 @@ void TermSpan(const uint32_t* texels, uint32_t* out, int n, SDL_Color c, bool pl
 #if defined(__SSE2__)
   const __m128i zero = _mm_setzero_si128();
   const __m128i colour = _mm_set_epi16(c.a, c.r, c.g, c.b, c.a, c.r, c.g, c.b);
-  auto four = [&](const uint32_t* from, uint32_t* to) {
-    __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+  auto four = [&](__m128i s) {
     __m128i lo = Terms16(_mm_unpacklo_epi8(s, zero), colour, plainColour, term);
     __m128i hi = Terms16(_mm_unpackhi_epi8(s, zero), colour, plainColour, term);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(to), _mm_packus_epi16(lo, hi));
+    return _mm_packus_epi16(lo, hi);
   };
-  for (; i + 4 <= n; i += 4) four(texels + i, out + i);
+  for (; i + 4 <= n; i += 4) {
+    __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(texels + i));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), four(s));
+  }
   // The last one to three go four wide too: short spans (small sprites,
-  // stars) are mostly tail.
+  // stars) are mostly tail. Taken lane by lane, as a copy loop of one to
+  // three words costs more than the terms.
   if (i < n) {
-    alignas(16) uint32_t in[4] = {}, terms[4];
-    for (int k = i; k < n; ++k) in[k - i] = texels[k];
-    four(in, terms);
-    for (int k = i; k < n; ++k) out[k] = terms[k - i];
+    int left = n - i;
+    const uint32_t* from = texels + i;
+    __m128i t =
+        four(_mm_setr_epi32(static_cast<int>(from[0]), left > 1 ? static_cast<int>(from[1]) : 0,
+                            left > 2 ? static_cast<int>(from[2]) : 0, 0));
+    out[i] = static_cast<uint32_t>(_mm_cvtsi128_si32(t));
+    if (left > 1) out[i + 1] = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(t, 4)));
+    if (left > 2) out[i + 2] = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(t, 8)));
   }
 #else
   for (; i < n; ++i) out[i] = TermOf(texels[i], c, plainColour, term);
@@ -235,8 +242,15 @@ void AddSpan(uint32_t* dst, const uint32_t* terms, int n) {
     __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(terms + i));
     _mm_storeu_si128(at, _mm_adds_epu8(_mm_loadu_si128(at), t));
   }
-#endif
+  // ADD terms carry no alpha, so the saturated sum keeps the pixel's.
+  for (; i < n; ++i) {
+    __m128i sum = _mm_adds_epu8(_mm_cvtsi32_si128(static_cast<int>(dst[i])),
+                                _mm_cvtsi32_si128(static_cast<int>(terms[i])));
+    dst[i] = static_cast<uint32_t>(_mm_cvtsi128_si32(sum));
+  }
+#else
   for (; i < n; ++i) dst[i] = AddTerm(dst[i], terms[i]);
+#endif
 }
 
 // Narrows [lo, hi) (steps from the row's first pixel) to where v0 + k dv
@@ -305,6 +319,16 @@ constexpr Term TermFor(SDL_BlendMode mode) {
                                      : Term::Modulated;
 }
 
+// Puts n terms on n pixels: BLEND or ADD.
+template <SDL_BlendMode Mode>
+inline void Combine(uint32_t* out, const uint32_t* terms, int n) {
+  if (Mode == SDL_BLENDMODE_ADD) {
+    AddSpan(out, terms, n);
+  } else {
+    BlendSpan(out, terms, n);
+  }
+}
+
 // Puts n texels from pixel (x, y) on: blended, or as terms when capturing.
 template <SDL_BlendMode Mode, bool Capture>
 void PutSpan(const Fill& f, const Target& target, int x, int y, int n, const uint32_t* texels) {
@@ -320,11 +344,7 @@ void PutSpan(const Fill& f, const Target& target, int x, int y, int n, const uin
       TermSpan(texels, spanTerms.data(), n, f.colour, f.plainColour, term);
       terms = spanTerms.data();
     }
-    if (Mode == SDL_BLENDMODE_ADD) {
-      AddSpan(out, terms, n);
-    } else {
-      BlendSpan(out, terms, n);
-    }
+    Combine<Mode>(out, terms, n);
   }
 }
 
@@ -345,10 +365,15 @@ void SpriteRows(const Fill& f, const Target& target, int x0, int y0, int y1, int
   for (int i = 0; i < n; ++i) ++below[columns[i] + 1];
   for (int k = 1; k <= p.width; ++k) below[k] += below[k - 1];
   bool rising = columns[n - 1] >= columns[0];
+  // gathered[i]: the term of the span's pixel i. A picture drawn taller than
+  // it is reads each texel row for two or more rows in a row: gathered once.
   uint32_t* gathered = spanTerms.data();
+  int gatheredRow = -1;
   for (int y = y0; y < y1; ++y) {
     double b = (y + 0.5 - c.y[0]) / by;
-    int ty = std::clamp(static_cast<int>(std::floor(t0 + b * dt)), 0, p.height - 1);
+    int ty = std::clamp(FloorInt(t0 + b * dt), 0, p.height - 1);
+    bool fresh = ty != gatheredRow;
+    gatheredRow = ty;
     const uint32_t* row = sprite.terms + static_cast<size_t>(ty) * sprite.width;
     for (uint32_t r = sprite.rows[ty]; r < sprite.rows[ty + 1]; ++r) {
       int first = static_cast<int>(sprite.runs[r] & 0xFFFF),
@@ -356,13 +381,10 @@ void SpriteRows(const Fill& f, const Target& target, int x0, int y0, int y1, int
       int lo = rising ? below[first] : n - below[end];
       int hi = rising ? below[end] : n - below[first];
       if (lo >= hi) continue;
-      for (int i = lo; i < hi; ++i) gathered[i - lo] = row[columns[i]];
-      uint32_t* out = target.At(x0 + lo, y);
-      if (Mode == SDL_BLENDMODE_ADD) {
-        AddSpan(out, gathered, hi - lo);
-      } else {
-        BlendSpan(out, gathered, hi - lo);
+      if (fresh) {
+        for (int i = lo; i < hi; ++i) gathered[i] = row[columns[i]];
       }
+      Combine<Mode>(target.At(x0 + lo, y), gathered + lo, hi - lo);
     }
   }
 }
@@ -402,29 +424,53 @@ void FillQuad(const Fill& f, const Target& target) {
     x1 = std::min(screen.width, static_cast<int>(std::ceil(maxX - 0.5f)));
     y0 = std::max(0, static_cast<int>(std::ceil(minY - 0.5f)));
     y1 = std::min(screen.height, static_cast<int>(std::ceil(maxY - 0.5f)));
-    if (x0 >= x1) return;
-    int n = x1 - x0;
+    if (x0 >= x1 || y0 >= y1) return;
+    int n = x1 - x0, rows = y1 - y0;
+    // BLEND and ADD make each pixel's term first; see Combine.
+    constexpr bool kTerms = !Capture && (Mode == SDL_BLENDMODE_BLEND || Mode == SDL_BLENDMODE_ADD);
+    uint32_t* terms = spanTerms.data();
     if (!p) {
       std::fill(texels, texels + n, 0xFFFFFFFFu);
+      if (kTerms) {
+        // Every row takes the same terms (sparks, embers): made once.
+        TermSpan(texels, terms, n, colour, plain, TermFor(Mode));
+        for (int y = y0; y < y1; ++y) Combine<Mode>(target.At(x0, y), terms, n);
+        return;
+      }
       for (int y = y0; y < y1; ++y) PutSpan<Mode, Capture>(f, target, x0, y, n, texels);
       return;
     }
+    // Texel coordinates of pixels inside lie on the picture, well within
+    // FloorInt's range.
     int* columns = spanColumns.data();
     for (int x = x0; x < x1; ++x) {
       double a = (x + 0.5 - c.x[0]) / ax;
-      int column = static_cast<int>(std::floor(s0 + a * ds));
-      columns[x - x0] = std::clamp(column, 0, p->width - 1);
+      columns[x - x0] = std::clamp(FloorInt(s0 + a * ds), 0, p->width - 1);
     }
     if (f.sprite && !Capture) {
       SpriteRows<Mode>(f, target, x0, y0, y1, n, t0, dt, by);
       return;
     }
     uint32_t alphaFill = p->hasAlpha ? 0 : 0xFF000000u;
-    for (int y = y0; y < y1; ++y) {
+    auto gather = [&](int y, uint32_t* out) {
       double b = (y + 0.5 - c.y[0]) / by;
-      int ty = std::clamp(static_cast<int>(std::floor(t0 + b * dt)), 0, p->height - 1);
+      int ty = std::clamp(FloorInt(t0 + b * dt), 0, p->height - 1);
       const uint32_t* row = p->pixels.data() + static_cast<size_t>(ty) * stride;
-      for (int i = 0; i < n; ++i) texels[i] = row[columns[i]] | alphaFill;
+      for (int i = 0; i < n; ++i) out[i] = row[columns[i]] | alphaFill;
+    };
+    if (kTerms && static_cast<size_t>(n) * rows <= spanTexels.size()) {
+      // A small quad (a star, a picture drawn much smaller than it is) makes
+      // the terms of all its rows in one pass: a pass a row is mostly set-up
+      // and tail when rows are a few pixels wide.
+      for (int y = y0; y < y1; ++y) gather(y, texels + static_cast<size_t>(y - y0) * n);
+      TermSpan(texels, terms, n * rows, colour, plain, TermFor(Mode));
+      for (int y = y0; y < y1; ++y) {
+        Combine<Mode>(target.At(x0, y), terms + static_cast<size_t>(y - y0) * n, n);
+      }
+      return;
+    }
+    for (int y = y0; y < y1; ++y) {
+      gather(y, texels);
       PutSpan<Mode, Capture>(f, target, x0, y, n, texels);
     }
     return;
@@ -742,15 +788,18 @@ bool SpriteFor(const Fill& f, SDL_BlendMode mode, SpriteTerms& out) {
   if (p.width > 0xFFFF) return false;
   SpriteCache& cache = Sprites();
   if (!cache.arena) return false;
+  // A frame drawn much smaller than it is (a star, a spark) costs less as it
+  // is; one drawn at a sixteenth of its area or less is not even looked up.
+  long drawn = static_cast<long>(f.box.x1 - f.box.x0) * (f.box.y1 - f.box.y0);
+  long area = static_cast<long>(p.width) * p.height;
+  if (area > 16 * drawn) return false;
   SpriteKey k = PictureOf(f, (p.hasAlpha ? 1 : 0) | mode << 1);
   SpriteSlot& slot = cache.slots[SlotOf(k)];
   if (slot.built && std::memcmp(&slot.key, &k, sizeof k) == 0) {
     out = ViewOf(cache, slot);
     return true;
   }
-  // A frame drawn much smaller than it is (a star, a spark) costs less as it is.
-  long drawn = static_cast<long>(f.box.x1 - f.box.x0) * (f.box.y1 - f.box.y0);
-  if (static_cast<long>(p.width) * p.height > drawn) return false;
+  if (area > drawn) return false;
   slot.key = k;
   slot.built = false;
   if (!BuildSprite(cache, slot, f, TermFor(mode))) return false;
