@@ -317,6 +317,7 @@ TEST_F(HotKeysTest, F5IsSpentWithoutEffectOnlyWhileTheColourScreenShows) {
   }
 }
 
+// A key read in a frame changes that frame's picture, not the next one's.
 TEST_F(HotKeysTest, F4InAMenuSwitchesTheOverlayThatThenShowsInPlay) {
   OnScreen(0, 0);
   Press({plat::VK_F4});
@@ -328,9 +329,10 @@ TEST_F(HotKeysTest, F4InAMenuSwitchesTheOverlayThatThenShowsInPlay) {
   int shown = YellowInTextBand(game_->Frame());
   Press({plat::VK_F4});
   EXPECT_EQ(Flow.DebugMode, 0);
-  Frames(1);
   int hidden = YellowInTextBand(game_->Frame());
-  EXPECT_GT(shown, hidden + 300) << "the three lines of figures";
+  EXPECT_GT(shown, hidden + 300) << "the three lines of figures, gone in the frame that read F4";
+  Press({plat::VK_F4});
+  EXPECT_GT(YellowInTextBand(game_->Frame()), hidden + 300) << "back in the frame that read F4";
 }
 
 TEST_F(HotKeysTest, KeysActWhilePausedAndTheScreenshotIsThePausedFrame) {

@@ -17,6 +17,7 @@ struct FlowState {
   int FpsTimer = 0, FpsCount = 0, FpsShown = 0;
   float StarSpeed = 1.25f;  // how fast the space stages fly through the stars
   int DebugMode = 0;        // 1 = hit boxes and the debug overlay
+  int SnapAsked = 0;        // 1 = F1 was read this frame: the picture is taken once drawn
   int CheatOn = 0;          // 1 = the hidden mode: ten lives in the next game
   int PracticeOn = 0;       // 1 = a practice game in the arena: no score is filed
   int ReturnGuard = 0;      // 1 on the first front-end frame after a game

@@ -94,6 +94,12 @@ void SetFullScreen(bool on) {
   plat::ShowPointer(!on);
 }
 
+void TakeAskedScreenshot() {
+  if (Flow.SnapAsked == 0) return;
+  Flow.SnapAsked = 0;
+  TakeScreenshot();
+}
+
 void HandleHotKeys() {
   if (plat::DisplaySwitchAsked()) SetFullScreen(Flow.Windowed == 1);
   // Each test reads (and so clears) only its own key: those after the one
@@ -104,7 +110,7 @@ void HandleHotKeys() {
     ReloadGraphics(filter);
   } else if (plat::KeyHit(plat::VK_F1) > 0) {
     // A recording played back writes none of the player's files.
-    if (Flow.Playback == 0) TakeScreenshot();
+    if (Flow.Playback == 0) Flow.SnapAsked = 1;
   } else if (plat::KeyHit(plat::VK_F3) > 0) {
     Flow.CrtLevel = Flow.CrtLevel >= 4 ? 0 : Flow.CrtLevel + 1;
     Settings.CrtSetting = Flow.CrtLevel;

@@ -5,9 +5,13 @@
 
 // Acts on the first of F2, F1, F3, F4, F5 pressed since it last looked, one
 // a frame; the keys after it keep their presses for the next frame. Called
-// once a frame, after the frame is drawn (all but the line of news) and
-// before the flip.
+// once a frame, after its input is read and before it is drawn, so the frame
+// shows what the key changed. F1 only asks for the picture: see
+// TakeAskedScreenshot.
 void HandleHotKeys();
+// Takes the screenshot F1 asked for this frame, if any. Called once the
+// frame is drawn, before the line of news goes over it.
+void TakeAskedScreenshot();
 // Switches between a window and the full screen at once (the play area
 // stays where the game draws it) and keeps the choice in the settings.
 void SetFullScreen(bool on);

@@ -9,6 +9,7 @@
 #include "common/units.h"
 #include "online/session.h"
 #include "persist/bindings.h"
+#include "persist/hotkeys.h"
 #include "persist/settings.h"
 #include "platform/platform.h"
 #include "present/message.h"
@@ -74,6 +75,7 @@ bool ShowNotice(const std::string& line) {
   int until = plat::Millisecs() + kNoticeMs;
   while (plat::Millisecs() < until) {
     TakeControls(ReadControls());
+    HandleHotKeys();
     bool any = EscapePressed() || ControlActive(0, CtlFlap, 0) || ControlActive(0, CtlStart, 0) ||
                ControlActive(0, CtlBack, 0);
     if (plat::CloseRequested()) return false;

@@ -6,6 +6,7 @@
 #include "common/bytes.h"
 #include "common/flow.h"
 #include "online/session.h"
+#include "persist/hotkeys.h"
 #include "persist/settings.h"
 #include "platform/platform.h"
 #include "present/message.h"
@@ -357,6 +358,7 @@ bool PlayBackOnline(const Replay& replay, bool verify, Playback& result) {
       DiscardEvents();
     } else {
       if (EventsHold(Event::kFlushKeys)) plat::FlushKeys();
+      HandleHotKeys();
       PlayEvents();
       FollowMusic();
       DrawGame();

@@ -73,6 +73,7 @@ bool PauseLoop() {
   }
   for (;;) {
     TakeControls(ReadControls());
+    HandleHotKeys();
     choice = PauseMenuStep(menu);
     quit = EscapePressed();
     if (!plat::DrawingSkipped()) {
@@ -121,6 +122,7 @@ void DrawFullScreenBorders() {
 }  // namespace
 
 bool KeepWaiting() {
+  HandleHotKeys();
   plat::Cls();
   BeginFrame();
   DrawFrontEnd();
@@ -147,7 +149,7 @@ bool EscapePressed() {
 void ShowFrame() {
   DrawCrtOverlay();
   // A screenshot is of the game, without the line of news over it.
-  HandleHotKeys();
+  TakeAskedScreenshot();
   DrawMessage();
   if (!Flow.Windowed) DrawFullScreenBorders();
 
@@ -239,6 +241,8 @@ FrameInput ReadFrameInput() {
   input.ms = plat::Millisecs();
   input.soundClock = plat::SoundClock();
   input.controls = ReadControls();
+  // After the controls: a function key bound to one is theirs.
+  HandleHotKeys();
   return input;
 }
 

@@ -44,7 +44,8 @@ void Startup(const SessionStart* replayed = nullptr);
 // What the running session started from.
 const SessionStart& StartedWith();
 // What the frame brings from outside: the clock, the mixer's clock and the
-// controls as the devices report them (taking their presses).
+// controls as the devices report them (taking their presses); the hot keys
+// are acted on.
 FrameInput ReadFrameInput();
 // One pass of the frame loop. False once the program is to end (the settings
 // have been saved by then).
@@ -52,8 +53,8 @@ bool RunFrame();
 // The drawing state every frame starts from: the play area's origin and
 // scale, white.
 void BeginFrame();
-// The common tail of a frame: the CRT's look and the borders drawn, the hot
-// keys handled, the frame counted and shown.
+// The common tail of a frame: the CRT's look and the borders drawn, the
+// screenshot F1 asked for taken, the frame counted and shown.
 void ShowFrame();
 // Escape held now, or pressed at any moment since it was last looked at: a
 // tap between two looks still counts.
