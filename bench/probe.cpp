@@ -15,17 +15,20 @@
 //                                   sound device's buffer and how often it
 //                                   ran dry (SDL_AUDIODRIVER=disk with
 //                                   SDL_DISKAUDIOFILE=/dev/null stands in
-//                                   for a sound card)
+//                                   for a sound card), beside how often a
+//                                   thread that only sleeps was as late
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/platform.h"
@@ -219,9 +222,48 @@ int Pacing(double seconds, bool noVsync) {
   return 0;
 }
 
+// A thread that does nothing but sleep one sound buffer's time, at the
+// priority SDL gives its audio thread (nice -20 on Linux), and counts its
+// wake-ups more than two buffers apart, as the mixer counts late buffers.
+// What it counts the machine took away by itself (a virtual machine's
+// processors held by their host, say): no mixer can make that up without
+// holding more sound, and so more delay, in the device.
+class BareSleeper {
+ public:
+  explicit BareSleeper(int bufferFrames)
+      : thread_([this, period = int64_t{bufferFrames} * 1000000000 / 44100] {
+          setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), -20);
+          int64_t last = NowNs();
+          while (!stop_) {
+            timespec wait{0, static_cast<long>(period)};
+            nanosleep(&wait, nullptr);
+            int64_t now = NowNs();
+            if (now - last > 2 * period) {
+              ++late_;
+              longestMs_ = std::max(longestMs_, (now - last) / 1e6);
+            }
+            last = now;
+          }
+        }) {}
+  // Stops it; its counts are then final.
+  void Stop() {
+    stop_ = true;
+    thread_.join();
+  }
+  int Late() const { return late_; }
+  double LongestMs() const { return longestMs_; }
+
+ private:
+  std::atomic<bool> stop_{false};
+  int late_ = 0;
+  double longestMs_ = 0;
+  std::thread thread_;
+};
+
 // A one-player game played for `seconds` by scripted keys (flaps and turns
 // now and then) with the sound on: the device's buffer and the buffers it
-// asked for after it had run dry.
+// asked for after it had run dry, beside the same count for a thread that
+// only sleeps.
 int Audio(double seconds) {
   if (!plat::Init(plat::Options())) return 2;
   Startup();
@@ -238,10 +280,15 @@ int Audio(double seconds) {
     plat::ScheduleKey(at, vk, true);
     plat::ScheduleKey(at + 80, vk, false);
   }
+  BareSleeper sleeper(plat::AudioBufferFrames());
   while (plat::Millisecs() < end && RunFrame()) {
   }
+  sleeper.Stop();
   std::printf("audio buffer %d frames, %d late buffers in %.0f s\n", plat::AudioBufferFrames(),
               plat::LateAudioBuffers(), (plat::Millisecs() - start) / 1000.0);
+  std::printf("a bare thread sleeping a buffer's time at the same priority: late %d times%s\n",
+              sleeper.Late(), sleeper.Late() > 0 ? " (the machine's own stalls)" : "");
+  if (sleeper.Late() > 0) std::printf("its longest wait: %.1f ms\n", sleeper.LongestMs());
   plat::Shutdown();
   return 0;
 }
