@@ -146,6 +146,37 @@ TEST(GraphicsStartUp, EveryPictureIsDecodedOnce) {
   EXPECT_EQ(plat::PicturesDecoded() - before, masters - std::begin(pictures::All));
 }
 
+// A window's start-up loads the title's pictures, shows the title, then the
+// rest: together they read each picture once and load what one load does.
+TEST_F(GraphicsTest, TheTitleFirstAndThenTheRestLoadWhatOneLoadDoes) {
+  for (int filter : {0, 1}) {
+    SCOPED_TRACE(filter);
+    int before = plat::PicturesDecoded();
+    LoadGraphics(filter);
+    int whole = plat::PicturesDecoded() - before;
+    uint64_t collided = CollisionPicturesDigest();
+    const plat::Pixmap world = *plat::ImagePixels(*WorldImage, 0);
+
+    before = plat::PicturesDecoded();
+    LoadGraphics(filter, false, true);
+    for (const plat::ImagePtr* drawn : {&TitleImage, &FontImage, &EggImage, &CrtImage}) {
+      EXPECT_TRUE(*drawn);
+    }
+    EXPECT_TRUE(RiderImages[0] && RiderImages[1]);
+    EXPECT_FALSE(WorldImage);
+    EXPECT_FALSE(MenuFont);
+    EXPECT_LT(plat::PicturesDecoded() - before, whole / 2);
+    LoadRestOfGraphics();
+    LoadRestOfGraphics();  // nothing is left for a second call
+    EXPECT_EQ(plat::PicturesDecoded() - before, whole);
+    EXPECT_EQ(CollisionPicturesDigest(), collided);
+    EXPECT_TRUE(plat::ImagePixels(*WorldImage, 0)->pixels == world.pixels);
+    EXPECT_EQ(WorldImage->flags, plat::MASKED | (filter == 1 ? plat::FILTERED : 0));
+    EXPECT_FLOAT_EQ(ParticleImage->handleX, ParticleImage->width / 2);
+    EXPECT_TRUE(MenuFont);
+  }
+}
+
 // The font shown on the "Loading" frame serves the load after it, as it is or,
 // with the filter on, as the same pixels drawn filtered; a later reload reads
 // the file again.

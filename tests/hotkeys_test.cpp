@@ -343,14 +343,18 @@ TEST_F(HotKeysTest, KeysActWhilePausedAndTheScreenshotIsThePausedFrame) {
   // in the screenshot F1 takes after it.
   plat::ScheduleKey(t + 150, plat::VK_F4, true);
   plat::ScheduleKey(t + 250, plat::VK_F4, false);
-  plat::ScheduleKey(t + 350, plat::VK_F1, true);
-  plat::ScheduleKey(t + 450, plat::VK_F1, false);
+  // The first screenshot's one-time allocations would change the overlay's
+  // heap figure after it; the second is compared.
+  for (int at : {350, 450}) {
+    plat::ScheduleKey(t + at, plat::VK_F1, true);
+    plat::ScheduleKey(t + at + 50, plat::VK_F1, false);
+  }
   plat::ScheduleKey(t + 600, kStart1, true);
   plat::ScheduleKey(t + 700, kStart1, false);
   Press({kStart1});  // pauses; the loop runs until Start again
   EXPECT_GE(plat::Millisecs(), t + 600) << "was paused";
   EXPECT_EQ(Flow.DebugMode, 1);
   plat::Pixmap saved;
-  ASSERT_TRUE(plat::LoadPixmap("snaps/snap_1.png", saved));
+  ASSERT_TRUE(plat::LoadPixmap("snaps/snap_2.png", saved));
   EXPECT_TRUE(saved.pixels == ShownUnderTheMessage(game_->Frame(), saved).pixels);
 }

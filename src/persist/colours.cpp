@@ -188,13 +188,13 @@ void SaveRiderColours(int player) {
   LoadGraphics(Flow.FilterInUse);
 }
 
-void LoadGraphicsMended(int filter, bool required) {
+void LoadGraphicsMended(int filter, bool required, bool titleFirst) {
   if (required) {
     for (const char* set : kSets) {
       for (int player = 0; player < 2; ++player) FinishSave(set, player);
     }
   }
-  LoadGraphics(filter, required);
+  LoadGraphics(filter, required, titleFirst);
   bool mended = false;
   for (int player = 0; player < 2; ++player) {
     if (UnreadableRider[player].empty()) continue;
@@ -203,7 +203,7 @@ void LoadGraphicsMended(int filter, bool required) {
                  made ? "made again in the saved colours" : "cannot be made again");
     mended = mended || made;
   }
-  if (mended) LoadGraphics(filter, required);
+  if (mended) LoadGraphics(filter, required, titleFirst);
   for (const std::string& path : UnreadableRider) {
     if (required && !path.empty()) plat::Fatal("cannot load " + path);
   }

@@ -19,6 +19,6 @@ void SaveRiderColours(int player);
 // a save cut short is finished or dropped first, in both sets; a player's
 // picture that cannot be read is made again from the masters in the saved
 // colours (one line on stderr) and the pictures are loaded again.
-void LoadGraphicsMended(int filter, bool required = false);
+void LoadGraphicsMended(int filter, bool required = false, bool titleFirst = false);
 // Tests stop a save here, after each of its file operations.
 inline void (*ColourSaveStep)() = nullptr;

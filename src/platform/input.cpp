@@ -138,6 +138,7 @@ struct InputState {
   bool down[kKeys] = {};
   int hits[kKeys] = {};
   bool closeRequested = false;
+  bool arrived = false;             // any key, button, stick or close since start
   bool displaySwitchAsked = false;  // Alt+Enter pressed, not yet taken
   AnyPress latest;                  // for a screen that waits for whatever is pressed next
   Port ports[kPorts];
@@ -149,6 +150,7 @@ InputState in;
 
 void SetKey(int vk, bool isDown) {
   if (vk < 1 || vk >= kKeys) return;
+  in.arrived = true;
   if (isDown && !in.down[vk]) {
     ++in.hits[vk];
     in.latest = AnyPress{vk, -1, -1};
@@ -158,6 +160,7 @@ void SetKey(int vk, bool isDown) {
 
 void SetButton(int port, int button, bool isDown) {
   if (port < 0 || port >= kPorts || button < 0 || button >= kButtons) return;
+  in.arrived = true;
   if (isDown && !in.ports[port].buttons.down[button]) in.latest = AnyPress{0, port, button};
   in.ports[port].buttons.Set(button, isDown);
 }
@@ -168,6 +171,7 @@ int16_t AxisSteps(float value) {
 
 void SetAxis(int port, int axis, int16_t steps) {
   if (port < 0 || port >= kPorts || axis < 0 || axis > 1) return;
+  in.arrived = true;
   in.ports[port].axis[axis] = steps / 32767.0f;
 }
 
@@ -367,7 +371,7 @@ bool detail::InputInit() {
   CloseJoysticks();
   FlushKeys();
   detail::ClearScheduledKeys();
-  in.closeRequested = false;
+  in.closeRequested = in.arrived = false;
   in.displaySwitchAsked = false;
   in.waiting.reserve(8);
   // Headless runs have no window focus to lose; joystick state must follow
@@ -528,13 +532,17 @@ void detail::ApplyInput(const InputEvent& e) {
       SetAxis(e.port, e.code, e.axis);
       break;
     case InputEvent::kClose:
-      in.closeRequested = true;
+      in.closeRequested = in.arrived = true;
       break;
   }
 }
 
 bool CloseRequested() {
   return in.closeRequested;
+}
+
+bool InputArrived() {
+  return in.arrived;
 }
 
 bool DisplaySwitchAsked() {
@@ -572,7 +580,7 @@ void SimJoyButton(int port, int button, bool down) {
 }
 
 void SimCloseRequest() {
-  in.closeRequested = true;
+  in.closeRequested = in.arrived = true;
 }
 
 }  // namespace plat

@@ -71,6 +71,10 @@ void FlushJoy();
 void PumpEvents();
 // True once the window's close button was pressed.
 bool CloseRequested();
+// True once any key, button, stick move or close request has come, played
+// back or scripted ones too: until then nothing can have asked the game to
+// leave the screen it started on.
+bool InputArrived();
 // True when Alt+Enter was pressed since the last look (which clears it): the
 // player asks to switch between a window and the full screen.
 bool DisplaySwitchAsked();

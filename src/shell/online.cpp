@@ -136,6 +136,9 @@ bool PlayAskedOnline() {
 }
 
 bool PlayOnline(const OnlineChoice& choice) {
+  // Asked for on the command line, it may come straight after the title's
+  // first frame; both machines must agree on every picture.
+  FinishStartup();
   std::string error;
   std::unique_ptr<plat::Link> link =
       choice.host ? plat::Listen(choice.port, error) : plat::Join(choice.address, choice.port);

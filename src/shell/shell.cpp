@@ -37,6 +37,9 @@
 namespace {
 
 SessionStart gStart;  // what this session started from
+// Start-up showed the title with its own pictures and left the rest, and
+// whether the title has shown since.
+bool gRestPending = false, gTitleShown = false;
 
 // Every subsystem's state, each back to its start values in one assignment:
 // nothing a first game left behind reaches the next start-up.
@@ -222,18 +225,30 @@ void Startup(const SessionStart* replayed) {
 
   CreatePlayerState();
   ResetArena();
-  CreateStarField();
-  LoadSounds();
   Events.list.reserve(4096);
-  FollowMusic();
 
-  LoadGraphicsMended(Flow.FilterInUse, true);
+  // Without a window nothing is shown, so there is no title to hurry; a
+  // playback takes everything at once, as it was recorded.
+  bool titleFirst = !plat::IsHeadless() && !replayed;
+  LoadGraphicsMended(Flow.FilterInUse, true, titleFirst);
+  gRestPending = true;
+  gTitleShown = false;
+  if (!titleFirst) FinishStartup();
 
   plat::SetBlend(plat::ALPHABLEND);
   Flow.InMenu = 1;
   Flow.MenuScreen = 0;
   // A machine without sound plays silent, and says so on the title.
   if (!plat::IsHeadless() && !plat::AudioDeviceOpen()) ShowMessage("No sound device found");
+}
+
+void FinishStartup() {
+  if (!gRestPending) return;
+  gRestPending = false;
+  CreateStarField();
+  LoadSounds();
+  FollowMusic();
+  LoadRestOfGraphics();
 }
 
 FrameInput ReadFrameInput() {
@@ -247,6 +262,9 @@ FrameInput ReadFrameInput() {
 }
 
 bool RunFrame() {
+  // The first title frame after start-up draws the title alone; any later
+  // frame, or one with input that may leave the title, needs the rest.
+  if (gRestPending && (gTitleShown || plat::InputArrived())) FinishStartup();
   FrameInput input = ReadFrameInput();
   BeginFrame();
 
@@ -258,8 +276,10 @@ bool RunFrame() {
   } else {
     InGameFrame(input);
   }
-  FollowMusic();
+  // The song starts with the sounds, after the title's first frame.
+  if (!gRestPending) FollowMusic();
   ShowFrame();
+  gTitleShown = true;
   if (Clock.Paused == 1 && PauseLoop()) going = false;
   plat::Cls();
 

@@ -39,8 +39,15 @@ inline RunChoices ThisRun;
 // The start-up sequence; plat::Init must have run. Every subsystem's state is
 // reset first, so a second start-up begins exactly like the first. A replayed
 // session starts from the recording's seed, settings, bindings and score
-// table, and writes none of the player's files.
+// table, and writes none of the player's files. In a window it loads only
+// what the title screen shows, so the title comes up sooner; the rest loads
+// when the title has shown once, or before a frame that has input (see
+// FinishStartup).
 void Startup(const SessionStart* replayed = nullptr);
+// Loads what start-up left for after the title: the other pictures, the
+// stars, the sounds. Anything that leaves the title without a frame's input
+// calls it first; nothing when it has run.
+void FinishStartup();
 // What the running session started from.
 const SessionStart& StartedWith();
 // What the frame brings from outside: the clock, the mixer's clock and the

@@ -21,31 +21,35 @@ plat::ImagePtr TitleImage, WorldImage, WaterImage, ParticleImage, CrtImage, Font
 
 namespace {
 
-// Each image global with the picture it is loaded from, in load order.
+// Each image global with the picture it is loaded from, in load order, and
+// whether the title screen draws it.
 struct Slot {
   plat::ImagePtr* image;
   const pictures::Picture& picture;
+  bool title = false;
 };
 
 const Slot kSlots[] = {
-    {&TitleImage, pictures::Title},   {&WorldImage, pictures::World},
-    {&WaterImage, pictures::Water},   {&ParticleImage, pictures::Particle},
-    {&CrtImage, pictures::Crt},       {&FontImage, pictures::Font},
-    {&EggImage, pictures::Egg},       {&BounderImage, pictures::Bounder},
-    {&HunterImage, pictures::Hunter}, {&ShadowImage, pictures::Shadow},
-    {&BurstImage, pictures::Burst},   {&WarpImage, pictures::Warp},
-    {&PointsImage, pictures::Points}, {&HatchedImage, pictures::Hatched},
-    {&MountImage, pictures::Mount},   {&MountsImage, pictures::Mounts},
-    {&FlameImage, pictures::Flame},   {&PalImage, pictures::Pal},
-    {&PterImage, pictures::Pter},     {&GoldImage, pictures::Gold},
-    {&ChampImage, pictures::Champ},   {&Champ2Image, pictures::Champ2},
-    {&Burst2Image, pictures::Burst2}, {&SparkImage, pictures::Spark},
-    {&RockImage, pictures::Rock},     {&RainImage, pictures::Rain},
-    {&MenuImage, pictures::Menu},     {&IcicleImage, pictures::Icicle},
+    {&TitleImage, pictures::Title, true}, {&WorldImage, pictures::World},
+    {&WaterImage, pictures::Water},       {&ParticleImage, pictures::Particle},
+    {&CrtImage, pictures::Crt, true},     {&FontImage, pictures::Font, true},
+    {&EggImage, pictures::Egg, true},     {&BounderImage, pictures::Bounder},
+    {&HunterImage, pictures::Hunter},     {&ShadowImage, pictures::Shadow},
+    {&BurstImage, pictures::Burst},       {&WarpImage, pictures::Warp},
+    {&PointsImage, pictures::Points},     {&HatchedImage, pictures::Hatched},
+    {&MountImage, pictures::Mount},       {&MountsImage, pictures::Mounts},
+    {&FlameImage, pictures::Flame},       {&PalImage, pictures::Pal},
+    {&PterImage, pictures::Pter},         {&GoldImage, pictures::Gold},
+    {&ChampImage, pictures::Champ},       {&Champ2Image, pictures::Champ2},
+    {&Burst2Image, pictures::Burst2},     {&SparkImage, pictures::Spark},
+    {&RockImage, pictures::Rock},         {&RainImage, pictures::Rain},
+    {&MenuImage, pictures::Menu},         {&IcicleImage, pictures::Icicle},
     {&CometImage, pictures::Comet},
 };
 
-bool gRequired = false;  // set while the start-up load runs
+bool gRequired = false;     // set while the start-up load runs
+int gFlags = 0;             // the drawing flags of the last load
+bool gRestPending = false;  // the last load was of the title's pictures alone
 
 // The font read for the "Loading" line and the file it came from, for the
 // load that follows it, so start-up decodes the picture once.
@@ -81,6 +85,22 @@ plat::ImagePtr TakeEarlyFont(const std::string& path, int flags) {
   return image;
 }
 
+// Loads the slots the title screen draws (`title`) or the others, with the
+// flags of the load under way; `earlyFont` serves the font's slot.
+void LoadSlots(bool title, plat::ImagePtr earlyFont) {
+  for (const Slot& slot : kSlots) {
+    if (slot.title != title) continue;
+    if (slot.image == &FontImage && earlyFont) {
+      *slot.image = std::move(earlyFont);
+      continue;
+    }
+    // The scan lines must stay crisp whatever the filter.
+    // Every picture here is the generator's own, never a file the player saved.
+    int pictureFlags = (slot.image == &CrtImage ? plat::MASKED : gFlags) | plat::UNCHECKED;
+    *slot.image = Load(slot.picture, pictureFlags);
+  }
+}
+
 }  // namespace
 
 std::string PathOf(const pictures::Picture& picture) {
@@ -103,10 +123,10 @@ void LoadFontImage(int flags, bool required) {
   gEarlyFontPath = PathOf(pictures::Font);
 }
 
-void LoadGraphics(int filter, bool required) {
+void LoadGraphics(int filter, bool required, bool titleFirst) {
   gRequired = required;
   Flow.FilterInUse = filter;
-  int flags = plat::MASKED | (filter == 1 ? plat::FILTERED : 0);
+  gFlags = plat::MASKED | (filter == 1 ? plat::FILTERED : 0);
 
   MenuFont.reset();
   for (int p = 0; p < 2; ++p) {
@@ -114,36 +134,35 @@ void LoadGraphics(int filter, bool required) {
     RiderRiseImages[p].reset();
     RiderPalPixmaps[p] = plat::Pixmap();
   }
-  plat::ImagePtr earlyFont = TakeEarlyFont(PathOf(pictures::Font), flags);
+  plat::ImagePtr earlyFont = TakeEarlyFont(PathOf(pictures::Font), gFlags);
   for (const Slot& slot : kSlots) slot.image->reset();
 
+  // The player's own pictures can be made again, so their loss is noted,
+  // not fatal (see UnreadableRider). They come first so that a start-up
+  // mends them before it goes on.
+  for (int p = 0; p < 2; ++p) {
+    UnreadableRider[p].clear();
+    RiderImages[p] = Read(pictures::Rider[p], gFlags);
+    if (!RiderImages[p]) UnreadableRider[p] = PathOf(pictures::Rider[p]);
+    RiderRiseImages[p] = Read(pictures::RiderRise[p], gFlags);
+    if (!RiderRiseImages[p]) UnreadableRider[p] = PathOf(pictures::RiderRise[p]);
+    std::string swatch = PathOf(pictures::RiderPal[p]);
+    if (!plat::LoadPixmap(swatch, RiderPalPixmaps[p])) UnreadableRider[p] = swatch;
+  }
+  LoadSlots(true, std::move(earlyFont));
+  gRestPending = true;
+  if (!titleFirst) LoadRestOfGraphics();
+}
+
+void LoadRestOfGraphics() {
+  if (!gRestPending) return;
+  gRestPending = false;
   // Small enough that the debug overlay's lines, 16 pixels apart, neither
   // overlap nor run off the play area.
   MenuFont = plat::LoadFont("ackfont.ttf", 12, true);
   if (!MenuFont) Missing("ackfont.ttf");
   plat::SetFont(MenuFont);
-
-  // The player's own pictures can be made again, so their loss is noted,
-  // not fatal (see UnreadableRider).
-  for (int p = 0; p < 2; ++p) {
-    UnreadableRider[p].clear();
-    RiderImages[p] = Read(pictures::Rider[p], flags);
-    if (!RiderImages[p]) UnreadableRider[p] = PathOf(pictures::Rider[p]);
-    RiderRiseImages[p] = Read(pictures::RiderRise[p], flags);
-    if (!RiderRiseImages[p]) UnreadableRider[p] = PathOf(pictures::RiderRise[p]);
-    std::string swatch = PathOf(pictures::RiderPal[p]);
-    if (!plat::LoadPixmap(swatch, RiderPalPixmaps[p])) UnreadableRider[p] = swatch;
-  }
-  for (const Slot& slot : kSlots) {
-    // The scan lines must stay crisp whatever the filter.
-    // Every picture here is the generator's own, never a file the player saved.
-    int pictureFlags = (slot.image == &CrtImage ? plat::MASKED : flags) | plat::UNCHECKED;
-    if (slot.image == &FontImage && earlyFont) {
-      *slot.image = std::move(earlyFont);
-      continue;
-    }
-    *slot.image = Load(slot.picture, pictureFlags);
-  }
+  LoadSlots(false, nullptr);
   if (ParticleImage) plat::MidHandleImage(*ParticleImage);
 }
 

@@ -1,4 +1,5 @@
-// Every picture of the game, loaded in one go. The rules collide with them;
+// Every picture of the game, loaded in one go (or the title's first, see
+// LoadGraphics). The rules collide with them;
 // the drawing shows them. They are resources outside the game's state: a
 // restored game draws and collides with the pictures loaded now.
 #pragma once
@@ -31,8 +32,13 @@ void LoadFontImage(int flags, bool required = false);
 // (Re)loads every picture but the score table's portraits (LoadHiScores
 // loads those with the table); records `filter` as FilterInUse. With `required`
 // (the start-up load) a picture that cannot be read ends the program naming
-// the file; a later reload leaves such a picture empty.
-void LoadGraphics(int filter, bool required = false);
+// the file; a later reload leaves such a picture empty. With `titleFirst` it
+// loads only the riders and what the title screen draws, and leaves the rest
+// to LoadRestOfGraphics, so that the title shows sooner.
+void LoadGraphics(int filter, bool required = false, bool titleFirst = false);
+// The pictures a title-first LoadGraphics left out, loaded as that load
+// would have; nothing when none are left.
+void LoadRestOfGraphics();
 // A digest of what the rules collide with in the pictures loaded: each
 // frame's size, anchor and solid pixels. Two machines that play one game
 // must agree on it.
