@@ -377,14 +377,19 @@ bool detail::InputInit() {
   // Headless runs have no window focus to lose; joystick state must follow
   // the script all the same.
   SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, IsHeadless() ? "1" : "0");
+  // A window's pads start once its first picture is up (StartPads).
+  if (IsHeadless()) StartPads();
+  return true;
+}
+
+void StartPads() {
   // Without joysticks the keyboard still works, so this never fails the start.
   // SDL reads SDL_GAMECONTROLLERCONFIG itself as the pads start.
   if (!in.joystickSubsystem) {
     in.joystickSubsystem = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
     if (in.joystickSubsystem) AddPadLayouts("gamecontrollerdb.txt");
   }
-  // Joysticks present at start arrive as device-added events on the first pump.
-  return true;
+  // Joysticks present at start arrive as device-added events on the next pump.
 }
 
 void detail::InputShutdown() {

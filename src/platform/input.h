@@ -57,6 +57,11 @@ AnyPress TakeLatestPress();
 // <n>" for a code no key sends.
 std::string KeyName(int vk);
 
+// Starts the joysticks, which cost a start-up in a window a few
+// milliseconds before its first picture: headless runs have them from the
+// start, a window once this is called. Nothing when they have started.
+void StartPads();
+
 // Joystick ports 0 and 1, filled in connection order. Axes are -1..+1 with the
 // ends exactly -1 and +1; an empty port reads 0 and no buttons.
 float JoyX(int port);

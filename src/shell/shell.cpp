@@ -245,6 +245,7 @@ void Startup(const SessionStart* replayed) {
 void FinishStartup() {
   if (!gRestPending) return;
   gRestPending = false;
+  plat::StartPads();
   CreateStarField();
   LoadSounds();
   FollowMusic();
