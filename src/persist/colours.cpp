@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "common/flow.h"
@@ -119,11 +120,14 @@ void FinishSave(const char* set, int player) {
       plat::DeleteFile(Staged(In(set, *saved)));
     }
   }
-  for (const pictures::Picture* saved : kSaved[player]) {
-    plat::RemoveUnfinishedWrites(In(set, *saved));
-    plat::RemoveUnfinishedWrites(Staged(In(set, *saved)));
-  }
-  plat::RemoveUnfinishedWrites(Intent(set, player));
+  // One look through the folder for the writes of all seven files.
+  std::string intent = Intent(set, player).substr(std::strlen(set));
+  plat::RemoveUnfinishedWritesIn(set, [&](const std::string& target) {
+    for (const pictures::Picture* saved : kSaved[player]) {
+      if (target == saved->File || target == Staged(saved->File)) return true;
+    }
+    return target == intent;
+  });
 }
 
 // Writes the three pictures (sheet, swatch, rising frame) as one; false, with
