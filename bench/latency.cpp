@@ -100,9 +100,13 @@ std::vector<double> Measure(Display* d, const Target& t, int presses, std::mt199
   std::vector<double> latencies;
   pid_t pid = fork();
   if (pid == 0) {
-    std::string dir = t.program.substr(0, t.program.rfind('/') + 1);
+    // Run from its own folder (where the game finds its files), so by its
+    // own name: a path relative to ours no longer leads there.
+    size_t slash = t.program.rfind('/');
+    std::string dir = t.program.substr(0, slash + 1);
+    std::string self = "./" + t.program.substr(slash + 1);
     if (!dir.empty() && chdir(dir.c_str()) != 0) std::_Exit(127);
-    execl(t.program.c_str(), t.program.c_str(), t.arg, static_cast<char*>(nullptr));
+    execl(self.c_str(), self.c_str(), t.arg, static_cast<char*>(nullptr));
     std::_Exit(127);
   }
   Window w = FindWindow(d, t.caption);
