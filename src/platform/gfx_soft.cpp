@@ -875,7 +875,6 @@ __attribute__((target("avx2"))) void BlendOutWide(uint32_t* dst, const uint32_t*
   int i = 0;
   const __m256i zero = _mm256_setzero_si256();
   const __m256i alpha = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
-  const __m256i full = _mm256_set1_epi16(255);
   // Each pixel's alpha byte into its four 16-bit lanes.
   const __m256i alphasLo = _mm256_setr_epi8(3, -1, 3, -1, 3, -1, 3, -1, 7, -1, 7, -1, 7, -1, 7, -1,
                                             3, -1, 3, -1, 3, -1, 3, -1, 7, -1, 7, -1, 7, -1, 7, -1);
@@ -883,10 +882,10 @@ __attribute__((target("avx2"))) void BlendOutWide(uint32_t* dst, const uint32_t*
   for (; i + 8 <= n; i += 8) {
     __m256i t = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(terms + i));
     __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
-    __m256i lo = Mul16Wide(_mm256_unpacklo_epi8(d, zero),
-                           _mm256_sub_epi16(full, _mm256_shuffle_epi8(t, alphasLo)));
-    __m256i hi = Mul16Wide(_mm256_unpackhi_epi8(d, zero),
-                           _mm256_sub_epi16(full, _mm256_shuffle_epi8(t, alphasHi)));
+    // 255 - alpha for every pixel at once, before it is spread to the lanes.
+    __m256i inverse = _mm256_xor_si256(t, _mm256_set1_epi32(-1));
+    __m256i lo = Mul16Wide(_mm256_unpacklo_epi8(d, zero), _mm256_shuffle_epi8(inverse, alphasLo));
+    __m256i hi = Mul16Wide(_mm256_unpackhi_epi8(d, zero), _mm256_shuffle_epi8(inverse, alphasHi));
     __m256i out = _mm256_add_epi8(t, _mm256_packus_epi16(lo, hi));
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), _mm256_or_si256(out, alpha));
   }
