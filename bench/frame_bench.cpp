@@ -16,9 +16,9 @@
 #include "persist/settings.h"
 #include "platform/gfx_internal.h"
 #include "shell/headless.h"
+#include "shell/shell.h"
 #include "world/clock.h"
 #include "world/game.h"
-#include "world/graphics.h"
 
 namespace {
 
@@ -74,12 +74,7 @@ void BM_CrtCopyOut(benchmark::State& state) {
   Flow.CrtLevel = Settings.CrtSetting;
   game.RunFrames(60);
   const int w = game.Frame().width, h = game.Frame().height;
-  plat::SetAlpha(0.25f);
-  plat::SetScale(1, 1);
-  plat::SetColor(255, 255, 255);
-  plat::SetBlend(plat::ALPHABLEND);
-  plat::DrawOverlay(CrtImage.get(), 0, 0, 0);
-  plat::SetAlpha(1);
+  DrawCrtOverlay();
   std::vector<uint32_t> window(static_cast<size_t>(w) * h);
   for (auto _ : state) {
     plat::gfx::SoftShow(0, 0, w, h, window.data(), static_cast<size_t>(w));

@@ -98,18 +98,6 @@ bool PauseLoop() {
   return quit;
 }
 
-const float kCrtAlpha[5] = {0.0f, 0.25f, 0.5f, 0.75f, 1.0f};
-
-void DrawCrtOverlay() {
-  if (Flow.CrtLevel <= 0 || Flow.CrtLevel > 4) return;
-  plat::SetAlpha(kCrtAlpha[Flow.CrtLevel]);
-  plat::SetScale(1, 1);
-  plat::SetColor(255, 255, 255);
-  plat::SetBlend(plat::ALPHABLEND);
-  plat::DrawOverlay(CrtImage.get(), 0, 0, 0);
-  plat::SetAlpha(1.0f);
-}
-
 void DrawFullScreenBorders() {
   plat::SetOrigin(0, 0);
   plat::SetScale(1, 1);
@@ -123,6 +111,18 @@ void DrawFullScreenBorders() {
 }
 
 }  // namespace
+
+constexpr float kCrtAlpha[5] = {0.0f, 0.25f, 0.5f, 0.75f, 1.0f};
+
+void DrawCrtOverlay() {
+  if (Flow.CrtLevel <= 0 || Flow.CrtLevel > 4) return;
+  plat::SetAlpha(kCrtAlpha[Flow.CrtLevel]);
+  plat::SetScale(1, 1);
+  plat::SetColor(255, 255, 255);
+  plat::SetBlend(plat::ALPHABLEND);
+  plat::DrawOverlay(CrtImage.get(), 0, 0, 0);
+  plat::SetAlpha(1.0f);
+}
 
 bool KeepWaiting() {
   HandleHotKeys();

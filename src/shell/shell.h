@@ -60,6 +60,8 @@ bool RunFrame();
 // The drawing state every frame starts from: the play area's origin and
 // scale, white.
 void BeginFrame();
+// The CRT look at the level in use, over the whole frame as it is shown.
+void DrawCrtOverlay();
 // The common tail of a frame: the CRT's look and the borders drawn, the
 // screenshot F1 asked for taken, the frame counted and shown.
 void ShowFrame();
