@@ -273,7 +273,8 @@ TEST_F(Joystick, APadReadsAsAPortWithFixedButtonsAndDirections) {
 }
 
 // A layout from "gamecontrollerdb.txt" beside the game makes a joystick a
-// pad; a line SDL cannot read is named on stderr and the rest still count.
+// pad; a line SDL cannot read is named on stderr (its control bytes
+// escaped) and the rest still count.
 TEST_F(Joystick, PadLayoutsComeFromTheFileBesideTheGame) {
   int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_UNKNOWN, 2, 16, 0);
   ASSERT_GE(index, 0);
@@ -293,7 +294,7 @@ TEST_F(Joystick, PadLayoutsComeFromTheFileBesideTheGame) {
   ASSERT_NE(db, nullptr);
   fprintf(db,
           "# pads\n"
-          "not a layout at all\n"
+          "not a layout\x1b[2J at all\a,\n"
           "%s,Stand-in pad,a:b5,b:b6,start:b9,leftx:a0,lefty:a1,platform:Linux,\n"
           "%s,Another system's pad,a:b1,platform:Windows,\n",
           guid, guid);
@@ -308,6 +309,8 @@ TEST_F(Joystick, PadLayoutsComeFromTheFileBesideTheGame) {
   rmdir(folder.c_str());
   ASSERT_TRUE(started);
   EXPECT_NE(said.find("gamecontrollerdb.txt line 2"), std::string::npos) << said;
+  EXPECT_TRUE(std::none_of(said.begin(), said.end(), [](char c) { return c != '\n' && c < ' '; }))
+      << said;
   EXPECT_EQ(said.find("line 4"), std::string::npos) << said;
 
   index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_UNKNOWN, 2, 16, 0);

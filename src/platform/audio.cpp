@@ -434,7 +434,7 @@ bool LoadEffect(const std::string& path, Sound& sound) {
 bool LoadSong(const std::string& path, Sound& sound) {
   // Opened close-on-exec: a song stays open while it plays, and a program
   // the game starts must not inherit it.
-  FILE* file = std::fopen(Locate(path).c_str(), "rbe");
+  FILE* file = detail::OpenToRead(path);
   if (!file) return false;
   if (ov_open(file, &sound.vf, nullptr, 0) != 0) {
     std::fclose(file);
@@ -454,13 +454,15 @@ bool LoadSong(const std::string& path, Sound& sound) {
   return true;
 }
 
-bool IsOgg(const std::string& path) {
-  FILE* f = std::fopen(Locate(path).c_str(), "rbe");
+// Whether the file is an Ogg stream; false when it cannot be read at all.
+bool ReadKind(const std::string& path, bool& ogg) {
+  FILE* f = detail::OpenToRead(path);
   if (!f) return false;
   char magic[4] = {};
   size_t n = std::fread(magic, 1, 4, f);
   std::fclose(f);
-  return n == 4 && std::memcmp(magic, "OggS", 4) == 0;
+  ogg = n == 4 && std::memcmp(magic, "OggS", 4) == 0;
+  return true;
 }
 
 }  // namespace
@@ -580,7 +582,8 @@ void detail::AudioAdvance(double ms) {
 SoundPtr LoadSound(const std::string& path, int flags) {
   auto sound = std::make_shared<Sound>();
   sound->loop = (flags & SOUND_LOOP) != 0;
-  bool ok = IsOgg(path) ? LoadSong(path, *sound) : LoadEffect(path, *sound);
+  bool ogg = false;
+  bool ok = ReadKind(path, ogg) && (ogg ? LoadSong(path, *sound) : LoadEffect(path, *sound));
   return ok ? sound : nullptr;
 }
 

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <functional>
 
+#include "internal.h"
 #include "system.h"
 
 namespace plat {
@@ -25,6 +26,8 @@ std::string shippedFolder;
 
 // Why the last write failed, for the line that tells the player.
 std::string lastError;
+// Why the last read failed.
+ReadFailure lastRead = ReadFailure::kNone;
 
 bool Failed(int error) {
   NoteFileError(error);
@@ -63,21 +66,57 @@ PathType GetPathType(const std::string& path) {
 
 std::string Locate(const std::string& path) {
   if (shippedFolder.empty() || path.empty() || path[0] == '/') return path;
-  if (GetPathType(path) != PathType::None) return path;
+  // Whatever stands under the name in the player's folder is the player's,
+  // a file or not.
+  struct stat st;
+  if (stat(path.c_str(), &st) == 0) return path;
   std::string shipped = shippedFolder + path;
   return GetPathType(shipped) == PathType::None ? path : shipped;
 }
 
+FILE* detail::OpenToRead(const std::string& name) {
+  std::string path = Locate(name);
+  // Without blocking: a pipe or a device in a file's place must not hold the
+  // game for ever before anything is known of it.
+  int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  int error = errno;
+  struct stat st;
+  bool known = fd >= 0 ? fstat(fd, &st) == 0 : stat(path.c_str(), &st) == 0;
+  if (known && !S_ISREG(st.st_mode)) {
+    if (fd >= 0) close(fd);
+    std::fprintf(stderr, "vexlan: %s is not a regular file: not read\n", Escaped(path).c_str());
+    lastRead = ReadFailure::kNotRegular;
+    return nullptr;
+  }
+  if (fd < 0 || !known) {
+    if (fd >= 0) close(fd);
+    lastRead = fd < 0 && error == ENOENT ? ReadFailure::kMissing : ReadFailure::kFailed;
+    return nullptr;
+  }
+  int flags = fcntl(fd, F_GETFL);
+  FILE* f = flags >= 0 && fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0 ? fdopen(fd, "rb") : nullptr;
+  if (!f) {
+    close(fd);
+    lastRead = ReadFailure::kFailed;
+    return nullptr;
+  }
+  lastRead = ReadFailure::kNone;
+  return f;
+}
+
+ReadFailure LastReadFailure() {
+  return lastRead;
+}
+
 bool ReadFile(const std::string& name, std::string& bytes, size_t maxBytes) {
   bytes.clear();
-  std::string path = Locate(name);
-  if (GetPathType(path) != PathType::File) return false;
-  FILE* f = std::fopen(path.c_str(), "rbe");
+  FILE* f = detail::OpenToRead(name);
   if (!f) return false;
   // A file too large (a huge sparse one too) is refused before a byte is read.
   struct stat st;
   if (fstat(fileno(f), &st) != 0 || static_cast<uint64_t>(st.st_size) > maxBytes) {
     std::fclose(f);
+    lastRead = ReadFailure::kTooLarge;
     return false;
   }
   char buf[65536];
@@ -87,7 +126,11 @@ bool ReadFile(const std::string& name, std::string& bytes, size_t maxBytes) {
     ok = bytes.size() + n <= maxBytes;
     if (ok) bytes.append(buf, n);
   }
-  ok = ok && !std::ferror(f);
+  if (!ok) lastRead = ReadFailure::kTooLarge;  // it grew while it was read
+  if (ok && std::ferror(f)) {
+    ok = false;
+    lastRead = ReadFailure::kFailed;
+  }
   std::fclose(f);
   if (!ok) bytes.clear();
   return ok;
@@ -95,9 +138,7 @@ bool ReadFile(const std::string& name, std::string& bytes, size_t maxBytes) {
 
 bool ReadFileHead(const std::string& name, std::string& bytes, size_t count) {
   bytes.clear();
-  std::string path = Locate(name);
-  if (GetPathType(path) != PathType::File) return false;
-  FILE* f = std::fopen(path.c_str(), "rbe");
+  FILE* f = detail::OpenToRead(name);
   if (!f) return false;
   char buf[4096];
   size_t n;
@@ -107,7 +148,10 @@ bool ReadFileHead(const std::string& name, std::string& bytes, size_t count) {
   }
   bool ok = !std::ferror(f);
   std::fclose(f);
-  if (!ok) bytes.clear();
+  if (!ok) {
+    bytes.clear();
+    lastRead = ReadFailure::kFailed;
+  }
   return ok;
 }
 

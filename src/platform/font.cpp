@@ -34,6 +34,7 @@ FT_Library library = nullptr;
 FontPtr current;
 
 constexpr int kAtlasWidth = 256;
+constexpr size_t kMaxFontBytes = 16u << 20;  // larger than any font for a screen
 
 const Font::Glyph* GlyphOf(const Font& font, char ch) {
   int c = static_cast<unsigned char>(ch);
@@ -49,8 +50,15 @@ FontPtr LoadFont(const std::string& path, int size, bool smooth) {
     library = nullptr;
     return nullptr;
   }
+  // Read through our own checked reader, not FreeType's open: the face reads
+  // from these bytes until it is done, at the end of this function.
+  std::string file;
+  if (!ReadFile(path, file, kMaxFontBytes)) return nullptr;
   FT_Face face = nullptr;
-  if (FT_New_Face(library, Locate(path).c_str(), 0, &face) != 0) return nullptr;
+  if (FT_New_Memory_Face(library, reinterpret_cast<const FT_Byte*>(file.data()),
+                         static_cast<FT_Long>(file.size()), 0, &face) != 0) {
+    return nullptr;
+  }
   if (FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(size)) != 0) {
     FT_Done_Face(face);
     return nullptr;

@@ -230,7 +230,7 @@ void ReportShortcomings(SDL_Joystick* joystick) {
   std::fprintf(stderr,
                "vexlan: joystick '%s' has %d axes and %d buttons: the game reads 2 axes and "
                "buttons 0 to %d\n",
-               name ? name : "?", axes, buttons, kButtons - 1);
+               name ? Escaped(name).c_str() : "?", axes, buttons, kButtons - 1);
 }
 
 void JoystickAdded(int deviceIndex) {
@@ -359,8 +359,9 @@ void AddPadLayouts(const char* file) {
     size_t platform = line.find("platform:");
     if (platform != std::string::npos && line.compare(platform + 9, 5, "Linux") != 0) continue;
     if (SDL_GameControllerAddMapping(line.c_str()) < 0) {
+      // SDL's reason quotes the line: its bytes reach the terminal escaped.
       std::fprintf(stderr, "vexlan: %s line %d is not a pad layout: %s\n", file, number,
-                   SDL_GetError());
+                   Escaped(SDL_GetError()).c_str());
     }
   }
 }

@@ -1,10 +1,18 @@
 // Wiring between the platform's own services; never included by game code.
 #pragma once
 
+#include <cstdio>
+#include <string>
+
 #include "platform.h"
 #include "ticks.h"
 
 namespace plat::detail {
+
+// The one way the platform opens a file to read (where Locate says):
+// without blocking, and only a regular file; anything else is refused with
+// one line on stderr. Null when it cannot be read (LastReadFailure says why).
+FILE* OpenToRead(const std::string& name);
 
 bool GfxInit(const Options& options);
 // The clock and the sleep the frame pacer uses (nanoseconds, monotonic);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "gfx.h"
+#include "internal.h"
 #include "system.h"
 
 namespace plat {
@@ -164,7 +165,7 @@ std::string FolderOf(const std::string& path) {
 
 bool LoadPixmap(const std::string& path, Pixmap& out, bool checked) {
   ReadState s;
-  s.file = fopen(Locate(path).c_str(), "rbe");
+  s.file = detail::OpenToRead(path);
   if (!s.file) return false;
   png_byte sig[8];
   if (fread(sig, 1, 8, s.file) != 8 || png_sig_cmp(sig, 0, 8) != 0) return false;

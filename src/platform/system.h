@@ -52,11 +52,16 @@ PathType GetPathType(const std::string& path);
 std::string Locate(const std::string& path);
 // Whole file as bytes; false when it cannot be read or holds more than
 // `maxBytes` (a larger file is refused by its size, unread). Read where Locate says, like every
-// picture, sound and font.
+// picture, sound and font. Every file the game reads is opened without
+// blocking and read only when it is a regular file: anything else in its
+// place (a pipe, a device, a folder) is refused with one line on stderr.
 bool ReadFile(const std::string& path, std::string& bytes, size_t maxBytes = SIZE_MAX);
 // The first `count` bytes of a file (all of it when shorter); false when it
 // cannot be read.
 bool ReadFileHead(const std::string& path, std::string& bytes, size_t count);
+// Why the last read of a file failed.
+enum class ReadFailure { kNone, kMissing, kNotRegular, kTooLarge, kFailed };
+ReadFailure LastReadFailure();
 // Writes to a temporary file in the same folder, flushes it to disk and renames
 // it over `path`, so a crash never leaves a half-written file.
 bool WriteFileAtomic(const std::string& path, const std::string& bytes);
@@ -105,6 +110,10 @@ std::vector<std::string> ListFolder(const std::string& path);
 // Little-endian 32-bit words, the one number format of the game's files.
 void PutInt32LE(std::string& out, int32_t v);
 int32_t GetInt32LE(const std::string& in, size_t offset);
+
+// Outside text (a file's, a partner's, a device's) as it may be printed on
+// a terminal: bytes other than printable ASCII become \xNN.
+std::string Escaped(const std::string& text);
 
 // ---- Memory ------------------------------------------------------------------------
 // Bytes the program's heap holds allocated at the moment (small blocks and
