@@ -2,6 +2,7 @@
 // colours, the score tables, name entry, the practice arena and the hidden
 // mode, through the same keys and sticks a player uses.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <climits>
@@ -211,6 +212,28 @@ TEST_F(FrontEndTest, TheOptionsTakeEffectAtOnce) {
   Press({kP1.flap});
   EXPECT_EQ(Settings.FullScreenSetting, 0);
   EXPECT_EQ(game_.Frame().width * 1000 + game_.Frame().height, 588 * 1000 + 448);
+}
+
+// What the options screen changed is written when the player leaves it, so a
+// crash later loses nothing; leaving it with nothing changed writes nothing.
+TEST_F(FrontEndTest, LeavingTheOptionsSavesWhatTheyChanged) {
+  auto fileId = [] {
+    struct stat st {};
+    return stat("vexlan.cfg", &st) == 0 ? st.st_ino : 0;
+  };
+  const std::string before = ReadBytes("vexlan.cfg");
+  Settings.MusicVolume = 3;
+  OnScreen(2, 1);
+  Type(kP1, "R");
+  EXPECT_EQ(ReadBytes("vexlan.cfg"), before) << "saved while the screen is up";
+  OnScreen(2, 9);  // Back
+  Type(kP1, "C");
+  EXPECT_EQ(Flow.MenuScreen, 0);
+  EXPECT_EQ(plat::GetInt32LE(ReadBytes("vexlan.cfg"), 4), 4);
+  auto written = fileId();
+  OnScreen(2, 9);
+  Type(kP1, "C");
+  EXPECT_EQ(fileId(), written) << "written again with nothing changed";
 }
 
 // Left and Right step the highlighted value either way: volumes and the CRT

@@ -18,6 +18,7 @@
 #include "common/settings.h"
 #include "persist/colours.h"
 #include "persist/settings.h"
+#include "platform/system.h"
 #include "shell/headless.h"
 #include "support/game_folder.h"
 #include "world/graphics.h"
@@ -73,7 +74,8 @@ TEST(KilledWrites, TheNextStartRemovesTheirTemporaryFiles) {
   const char* left[] = {
       ".vexlan.cfg.a1B2c3",        ".vexlan.cfg.ZZZZZZ",     ".hiscore.dat.x9Y8z7",
       "gfx/rider1.png.tmp4242",    "gfx/rider1p.png.tmp7",   "gfx/jpn/rider2r.png.tmp123456",
-      "snaps/snap_3.png.tmp31337", "snaps/snap_12.png.tmp9",
+      "snaps/snap_3.png.tmp31337", "snaps/snap_12.png.tmp9", ".input.cfg.Q7w8E9",
+      ".online.cfg.k3J4l5",
   };
   const char* kept[] = {
       ".vexlan.cfg.a1B2c",     ".vexlan.cfg.a1B2c3d",    ".vexlan.cfg.a1-2c3",

@@ -3,11 +3,16 @@
 #include <vector>
 
 #include "common/defaults.h"
+#include "persist/settings.h"
 #include "platform/input.h"
 #include "platform/system.h"
 #include "present/message.h"
 
 namespace {
+
+const char* const kBindingsFile = "input.cfg";
+// Fourteen lines of up to 255 characters (as a recording keeps them).
+constexpr size_t kBindingsCap = 4096;
 
 // The decimal value of a text, read the lenient way the bindings were always
 // read: leading digits only, anything else ends the number, no digits give 0.
@@ -96,8 +101,11 @@ const std::string kPadControls[2][7] = {{"J0U", "J0D", "J0L", "J0R", "J00", "J01
 }  // namespace
 
 void LoadBindings() {
-  std::vector<std::string> lines;
-  plat::ReadLines("input.cfg", lines);
+  // A save killed half-way leaves its temporary file; the file itself is whole.
+  plat::RemoveUnfinishedWrites(kBindingsFile);
+  std::string bytes;
+  ReadOwnFile(kBindingsFile, bytes, kBindingsCap);
+  std::vector<std::string> lines = plat::SplitLines(bytes);
   std::string bindings[2][7];
   for (int p = 0; p < 2; ++p) {
     for (int c = 0; c < 7; ++c) {
@@ -122,8 +130,8 @@ bool SaveBindings() {
   for (const auto& player : Controls.Bindings) {
     for (const std::string& binding : player) text += binding + "\r\n";
   }
-  if (plat::WriteFileAtomic("input.cfg", text)) return true;
-  ReportSaveFailure("input.cfg", "controls");
+  if (plat::WriteFileAtomic(kBindingsFile, text)) return true;
+  ReportSaveFailure(kBindingsFile, "controls");
   return false;
 }
 

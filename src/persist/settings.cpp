@@ -11,9 +11,15 @@ namespace {
 
 const char* const kSettingsFile = "vexlan.cfg";
 constexpr size_t kSettingsSize = 48;
+// Room for a longer file (its first 48 bytes count), far short of one that
+// would cost memory.
+constexpr size_t kSettingsCap = 4096;
 // Display choices that are no part of a game (so no part of a recording)
 // live in a file of their own, one word each.
 const char* const kDisplayFile = "display.cfg";
+constexpr size_t kDisplayCap = 256;
+constexpr const char* kAddressFile = "online.cfg";
+constexpr size_t kAddressCap = 256;
 
 // The file's fields in order, so loading and saving cannot drift apart.
 struct Field {
@@ -60,38 +66,64 @@ bool DecodeSettings(const std::string& bytes) {
   return true;
 }
 
+bool ReadOwnFile(const std::string& name, std::string& bytes, size_t cap) {
+  if (plat::ReadFile(name, bytes, cap)) return true;
+  if (plat::LastReadFailure() == plat::ReadFailure::kTooLarge) {
+    // Set aside, so that the next save does not write over it.
+    std::string kept = name + ".damaged";
+    std::string outcome = "its defaults are used";
+    if (plat::RenameFile(name, kept)) outcome += "; it is kept as " + kept;
+    std::fprintf(stderr, "vexlan: %s is too large to be read (over %zu bytes): %s\n", name.c_str(),
+                 cap, outcome.c_str());
+  }
+  return false;
+}
+
 void LoadSettings() {
-  // A save killed half-way leaves its temporary file; the file itself is whole.
-  plat::RemoveUnfinishedWrites(kSettingsFile);
+  // A save killed half-way leaves its temporary file; the file itself is
+  // whole. One look through the folder for the three files kept here.
+  plat::RemoveUnfinishedWritesIn("", [](const std::string& target) {
+    return target == kSettingsFile || target == kDisplayFile || target == kAddressFile;
+  });
   std::string bytes;
   // A missing or short file keeps the built-in values; the next save writes
   // a complete one.
-  if (plat::ReadFile(kSettingsFile, bytes)) DecodeSettings(bytes);
+  if (ReadOwnFile(kSettingsFile, bytes, kSettingsCap)) DecodeSettings(bytes);
   // Anything but the one word keeps the built-in value.
-  plat::RemoveUnfinishedWrites(kDisplayFile);
-  if (plat::ReadFile(kDisplayFile, bytes, 256)) {
+  if (ReadOwnFile(kDisplayFile, bytes, kDisplayCap)) {
     Settings.WholeScaling = bytes.rfind("scale whole", 0) == 0 ? 1 : 0;
   }
 }
 
+namespace {
+
+std::string DisplayBytes() {
+  return Settings.WholeScaling ? "scale whole\n" : "scale fit\n";
+}
+
+}  // namespace
+
 bool SaveSettings() {
   bool ok = plat::WriteFileAtomic(kSettingsFile, EncodeSettings());
   if (!ok) ReportSaveFailure(kSettingsFile, "settings");
-  std::string display = Settings.WholeScaling ? "scale whole\n" : "scale fit\n";
-  if (!plat::WriteFileAtomic(kDisplayFile, display)) {
+  if (!plat::WriteFileAtomic(kDisplayFile, DisplayBytes())) {
     ReportSaveFailure(kDisplayFile, "display settings");
     ok = false;
   }
   return ok;
 }
 
-namespace {
-constexpr const char* kAddressFile = "online.cfg";
-}  // namespace
+bool SaveChangedSettings() {
+  std::string settings, display;
+  bool same = plat::ReadFile(kSettingsFile, settings, kSettingsCap) &&
+              settings.substr(0, kSettingsSize) == EncodeSettings() &&
+              plat::ReadFile(kDisplayFile, display, kDisplayCap) && display == DisplayBytes();
+  return same || SaveSettings();
+}
 
 std::string LoadOnlineAddress() {
   std::string bytes;
-  if (!plat::ReadFile(kAddressFile, bytes, 256)) return {};
+  if (!ReadOwnFile(kAddressFile, bytes, kAddressCap)) return {};
   // The first line, printable characters only.
   std::string address;
   for (char c : bytes) {

@@ -300,6 +300,8 @@ std::string EnterGameFolder() {
 
 bool SeedFromGame(const std::string& path) {
   if (shippedFolder.empty() || GetPathType(path) != PathType::None) return true;
+  // A copy cut short the last time is done again, from the start.
+  RemoveUnfinishedWrites(path);
   for (size_t slash = path.find('/'); slash != std::string::npos;
        slash = path.find('/', slash + 1)) {
     MakeFolder(path.substr(0, slash));

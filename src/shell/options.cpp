@@ -10,6 +10,7 @@
 #include "common/units.h"
 #include "persist/colours.h"
 #include "persist/hotkeys.h"
+#include "persist/settings.h"
 #include "platform/platform.h"
 #include "present/text.h"
 #include "shell/controls_screen.h"
@@ -174,6 +175,8 @@ void OptionsConfirm(int player) {
     FlushInput();
   } else if (Flow.MenuCursor == kBack) {
     PlaySfx(SndEgg2);
+    // What the player set is kept now, not only at the end of the program.
+    if (Flow.Playback == 0) SaveChangedSettings();
     Flow.MenuScreen = 0;
     Flow.MenuCursor = 0;
     FlushInput();
