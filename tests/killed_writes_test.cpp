@@ -119,8 +119,10 @@ TEST(KilledWrites, TheRiderColourPicturesAreAlwaysWholeOnes) {
   KillWhileWriting(paint, files, whole, 60, 150);
 }
 
-// A player's three pictures are one save: killed after any of its steps, the
-// next start shows the three old pictures or the three new ones, never a mix.
+// A player's three pictures and their colours in the settings file are one
+// save: killed after any of its steps, the next start shows the three old
+// pictures with the old colours or the three new ones with the new colours,
+// never a mix.
 TEST(KilledWrites, TheThreeRiderColourPicturesAreSavedAsOne) {
   ScratchGameFolder folder;
   HeadlessGame game;
@@ -151,7 +153,12 @@ TEST(KilledWrites, TheThreeRiderColourPicturesAreSavedAsOne) {
     }
     int status = 0;
     waitpid(child, &status, 0);
-    LoadGraphicsMended(Flow.FilterInUse, true);  // what the next start does first
+    // What the next start does first.
+    LoadSettings();
+    LoadGraphicsMended(Flow.FilterInUse, true);
+  };
+  auto savedColour = [] {
+    return static_cast<uint32_t>(plat::GetInt32LE(ReadBytes("vexlan.cfg"), 20));
   };
   const uint32_t oldColour = Settings.RiderColor1[0], newColour = oldColour ^ 0x00ffffff;
   save(0, oldColour);
@@ -159,13 +166,17 @@ TEST(KilledWrites, TheThreeRiderColourPicturesAreSavedAsOne) {
   save(0, newColour);
   const std::vector<std::string> after = set();
   ASSERT_NE(before, after);
+  EXPECT_EQ(savedColour(), newColour);
   save(0, oldColour);
   ASSERT_EQ(set(), before);
   bool sawOld = false, sawNew = false;
-  for (int at = 1; at <= 8; ++at) {
+  for (int at = 1; at <= 15; ++at) {
     save(at, newColour);
     std::vector<std::string> now = set();
     ASSERT_TRUE(now == before || now == after) << "a mixed set after a kill at step " << at;
+    uint32_t colour = now == before ? oldColour : newColour;
+    EXPECT_EQ(savedColour(), colour) << "the settings file and the pictures part at step " << at;
+    EXPECT_EQ(Settings.RiderColor1[0], colour) << "after a kill at step " << at;
     sawOld = sawOld || now == before;
     sawNew = sawNew || now == after;
     if (now == after) save(0, oldColour);  // the old colours for the next kill

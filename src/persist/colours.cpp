@@ -4,11 +4,14 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "common/flow.h"
 #include "common/pictures.h"
 #include "common/settings.h"
 #include "common/units.h"
+#include "persist/settings.h"
 #include "platform/gfx.h"
 #include "platform/system.h"
 #include "present/message.h"
@@ -74,15 +77,19 @@ namespace {
 
 const char* const kSets[2] = {"gfx/", "gfx/jpn/"};
 
-// A player's three pictures in one set are saved as one: each new picture is
-// staged beside its old one as "<name>.new", then the intent "rider<n>.set"
-// is written (from here the save always ends), the staged pictures are
-// renamed over the old ones, and the intent goes. A start-up finds either
-// no intent (the staged pictures are dropped: the old set is whole) or an
-// intent (the renames are finished: the new set is whole).
+// A save of a player's pictures (three in each set saved) and the three
+// colours they were painted in is one step: each new picture is staged
+// beside its old one as "<name>.new", then the intent "gfx/rider<n>.set",
+// holding the colours, is written (from here the save always ends), the
+// staged pictures are renamed over the old ones, the colours are written to
+// the settings file, and the intent goes. A start-up finds either no intent
+// (the staged pictures are dropped: the old pictures and colours are whole)
+// or an intent (the renames and the colours are finished). An intent in
+// "gfx/jpn/" (an older game's, for that set alone) counts the same.
 const pictures::Picture* const kSaved[2][3] = {
     {&pictures::Rider[0], &pictures::RiderPal[0], &pictures::RiderRise[0]},
     {&pictures::Rider[1], &pictures::RiderPal[1], &pictures::RiderRise[1]}};
+const char kIntentLine[] = "rider colours\n";
 
 std::string In(const char* set, const pictures::Picture& picture) {
   return set + std::string(picture.File);
@@ -93,119 +100,169 @@ std::string Staged(const std::string& path) {
 std::string Intent(const char* set, int player) {
   return set + std::string("rider") + std::to_string(player + 1) + ".set";
 }
+bool Exists(const std::string& path) {
+  return plat::GetPathType(path) == plat::PathType::File;
+}
 
 void Step() {
   if (ColourSaveStep) ColourSaveStep();
 }
 
-// The renames of a save whose intent is written, then the intent's end.
-void CompleteSave(const char* set, int player) {
-  for (const pictures::Picture* saved : kSaved[player]) {
-    std::string path = In(set, *saved);
-    if (plat::GetPathType(Staged(path)) == plat::PathType::File) {
-      plat::RenameFile(Staged(path), path);
-      Step();
-    }
-  }
-  plat::SyncFolder(set);
-  plat::DeleteFile(Intent(set, player));
-  plat::SyncFolder(set);
+uint32_t* const kColours[3][2] = {
+    {&Settings.RiderColor1[0], &Settings.RiderColor1[1]},
+    {&Settings.RiderColor2[0], &Settings.RiderColor2[1]},
+    {&Settings.RiderColor3[0], &Settings.RiderColor3[1]},
+};
+
+std::string IntentBytes(int player) {
+  std::string bytes = kIntentLine;
+  for (const auto& colour : kColours)
+    plat::PutInt32LE(bytes, static_cast<int32_t>(*colour[player]));
+  return bytes;
 }
 
-void FinishSave(const char* set, int player) {
-  if (plat::GetPathType(Intent(set, player)) == plat::PathType::File) {
-    CompleteSave(set, player);
+void DropStaged(int player) {
+  for (const char* set : kSets) {
+    for (const pictures::Picture* saved : kSaved[player]) plat::DeleteFile(Staged(In(set, *saved)));
+  }
+}
+
+// The renames of a save whose intent is written, the colours into the
+// settings file, then the intent's end. False, the intent kept, when a
+// picture cannot take its place (FileError says why); a settings file that
+// cannot be written is reported and keeps the intent for the next start.
+bool CompleteSave(int player) {
+  bool placed = true;
+  for (const char* set : kSets) {
+    for (const pictures::Picture* saved : kSaved[player]) {
+      std::string path = In(set, *saved);
+      if (Exists(Staged(path))) {
+        placed = plat::RenameFile(Staged(path), path) && placed;
+        Step();
+      }
+    }
+    plat::SyncFolder(set);
+  }
+  if (!placed) return false;
+  // A playback writes none of the player's files.
+  bool kept = Flow.Playback != 0 || SaveChangedSettings();
+  Step();
+  if (!kept) return true;
+  for (const char* set : kSets) plat::DeleteFile(Intent(set, player));
+  plat::SyncFolder(kSets[0]);
+  return true;
+}
+
+void FinishSave(int player) {
+  if (Exists(Intent(kSets[0], player)) || Exists(Intent(kSets[1], player))) {
+    std::string intent;
+    plat::ReadFile(Intent(kSets[0], player), intent, 64);
+    if (intent.size() == sizeof kIntentLine - 1 + 12 && intent.rfind(kIntentLine, 0) == 0) {
+      for (int i = 0; i < 3; ++i) {
+        *kColours[i][player] =
+            static_cast<uint32_t>(plat::GetInt32LE(intent, sizeof kIntentLine - 1 + 4 * i));
+      }
+    }
+    CompleteSave(player);
   } else {
-    for (const pictures::Picture* saved : kSaved[player]) {
-      plat::DeleteFile(Staged(In(set, *saved)));
-    }
+    DropStaged(player);
   }
-  // One look through the folder for the writes of all seven files.
-  std::string intent = Intent(set, player).substr(std::strlen(set));
-  plat::RemoveUnfinishedWritesIn(set, [&](const std::string& target) {
-    for (const pictures::Picture* saved : kSaved[player]) {
-      if (target == saved->File || target == Staged(saved->File)) return true;
-    }
-    return target == intent;
-  });
+  // One look through each folder for the writes of all seven files.
+  for (const char* set : kSets) {
+    std::string intent = Intent(set, player).substr(std::strlen(set));
+    plat::RemoveUnfinishedWritesIn(set, [&](const std::string& target) {
+      for (const pictures::Picture* saved : kSaved[player]) {
+        if (target == saved->File || target == Staged(saved->File)) return true;
+      }
+      return target == intent;
+    });
+  }
 }
 
-// Writes the three pictures (sheet, swatch, rising frame) as one; false, with
-// the old set whole, when the disk refuses.
-bool SaveSet(const char* set, int player, const plat::Pixmap& sheet, const plat::Pixmap& swatch) {
+// Stages the player's three pictures of a set: the sheet and swatch painted
+// from their masters in the player's colours, and the rising frame cut from
+// the sheet as the game will read it. False when a master cannot be read or
+// the disk refuses.
+bool StageSet(const char* set, int player) {
+  plat::Pixmap sheet, swatch;
+  for (auto [master, out] : {std::pair{&pictures::RiderMaster[player], &sheet},
+                             std::pair{&pictures::RiderPalMaster[player], &swatch}}) {
+    if (!plat::LoadPixmap(In(set, *master), *out)) {
+      plat::NoteFileError(ENOENT);
+      return false;
+    }
+    for (uint32_t& pixel : out->pixels) pixel = Recolour(player, pixel);
+  }
   std::string sheetPath = In(set, pictures::Rider[player]);
   bool ok = plat::SavePixmap(sheet, Staged(sheetPath), 9);
   Step();
   ok = ok && plat::SavePixmap(swatch, Staged(In(set, pictures::RiderPal[player])), 9);
   Step();
-  if (ok) {
-    // The rising frame is cut from the sheet as the game will read it.
-    const pictures::Picture& rider = pictures::Rider[player];
-    plat::ImagePtr strip =
-        plat::LoadAnimImage(Staged(sheetPath), rider.W, rider.H, 0, rider.Frames, 0);
-    const plat::Pixmap* rise = strip ? plat::LockImage(*strip, pictures::RiseFrame) : nullptr;
-    ok = rise && plat::SavePixmap(*rise, Staged(In(set, pictures::RiderRise[player])), 9);
-    Step();
+  if (!ok) return false;
+  const pictures::Picture& rider = pictures::Rider[player];
+  plat::ImagePtr strip =
+      plat::LoadAnimImage(Staged(sheetPath), rider.W, rider.H, 0, rider.Frames, 0);
+  const plat::Pixmap* rise = strip ? plat::LockImage(*strip, pictures::RiseFrame) : nullptr;
+  ok = rise && plat::SavePixmap(*rise, Staged(In(set, pictures::RiderRise[player])), 9);
+  Step();
+  return ok;
+}
+
+// The pictures staged in `sets` and the colours saved as one; false, with
+// the old pictures whole or the save left to the next start, when the disk
+// refuses. `failed` names the picture of the set that failed.
+bool SaveSets(const std::vector<const char*>& sets, int player, std::string& failed) {
+  for (const char* set : sets) {
+    failed = In(set, pictures::Rider[player]);
+    if (!StageSet(set, player)) {
+      DropStaged(player);
+      return false;
+    }
   }
-  ok = ok && plat::WriteFileAtomic(Intent(set, player), "rider colours\n");
+  failed = In(sets.front(), pictures::Rider[player]);
+  bool ok = plat::WriteFileAtomic(Intent(kSets[0], player), IntentBytes(player));
   Step();
   if (!ok) {
-    FinishSave(set, player);  // drops what was staged
+    DropStaged(player);
     return false;
   }
-  CompleteSave(set, player);
-  return true;
-}
-
-// The master sheet (every frame at once) or swatch in the player's colours;
-// false when the master cannot be read.
-bool Recoloured(const char* set, const pictures::Picture& master, int player, plat::Pixmap& out) {
-  if (!plat::LoadPixmap(In(set, master), out)) {
-    plat::NoteFileError(ENOENT);
-    return false;
-  }
-  for (uint32_t& pixel : out.pixels) pixel = Recolour(player, pixel);
-  return true;
-}
-
-// The player's three pictures of a set made from its masters in the
-// player's colours and saved as one.
-bool PaintSet(const char* set, int player) {
-  plat::Pixmap sheet, swatch;
-  return Recoloured(set, pictures::RiderMaster[player], player, sheet) &&
-         Recoloured(set, pictures::RiderPalMaster[player], player, swatch) &&
-         SaveSet(set, player, sheet, swatch);
+  return CompleteSave(player);
 }
 
 }  // namespace
 
 void SaveRiderColours(int player) {
   if (player < 0 || player > 1) return;
+  FinishSave(player);
   // The colours are the player's whichever set is shown: both sets wear them.
-  for (const char* set : kSets) {
-    FinishSave(set, player);
-    if (!PaintSet(set, player)) {
-      ReportSaveFailure(In(set, pictures::Rider[player]), "rider colours");
-      break;
-    }
-  }
+  std::string failed;
+  if (!SaveSets({kSets[0], kSets[1]}, player, failed)) ReportSaveFailure(failed, "rider colours");
   LoadGraphics(Flow.FilterInUse);
 }
 
 void LoadGraphicsMended(int filter, bool required, bool titleFirst) {
-  if (required) {
-    for (const char* set : kSets) {
-      for (int player = 0; player < 2; ++player) FinishSave(set, player);
-    }
+  // A save cut short is finished by the player's next start, not by a
+  // playback, which writes none of the player's files.
+  if (required && Flow.Playback == 0) {
+    for (int player = 0; player < 2; ++player) FinishSave(player);
   }
   LoadGraphics(filter, required, titleFirst);
   bool mended = false;
   for (int player = 0; player < 2; ++player) {
-    if (UnreadableRider[player].empty()) continue;
-    bool made = PaintSet(SetFolder(), player);
-    std::fprintf(stderr, "vexlan: %s cannot be read: %s\n", UnreadableRider[player].c_str(),
-                 made ? "made again in the saved colours" : "cannot be made again");
-    mended = mended || made;
+    const std::string& path = UnreadableRider[player];
+    if (path.empty()) continue;
+    std::string failed;
+    if (SaveSets({SetFolder()}, player, failed)) {
+      std::fprintf(stderr, "vexlan: %s cannot be read: made again in the saved colours\n",
+                   path.c_str());
+      mended = true;
+      continue;
+    }
+    // One line, and the start-up ends on it when the picture is required.
+    std::string why =
+        "cannot load " + path + ": it cannot be made again (" + plat::FileError() + ")";
+    if (required) plat::Fatal(why);
+    std::fprintf(stderr, "vexlan: %s\n", why.c_str());
   }
   if (mended) LoadGraphics(filter, required, titleFirst);
   for (const std::string& path : UnreadableRider) {
