@@ -14,10 +14,12 @@
 #include "persist/colours.h"
 #include "persist/hiscore.h"
 #include "persist/hotkeys.h"
+#include "persist/netboard.h"
 #include "persist/settings.h"
 #include "platform/platform.h"
 #include "present/message.h"
 #include "shell/headless.h"
+#include "support/board_server.h"
 #include "support/game_folder.h"
 
 namespace fs = std::filesystem;
@@ -44,12 +46,14 @@ TEST(FailedSaves, EachSaysWhichFileAndWhyAndKeepsWhatWasWhole) {
   HeadlessGame game;
   const std::string outside = folder.path() + "-elsewhere";
   fs::create_directory(outside);
+  BoardServer board(BoardReply(kNetBoardMarker, {}));
   struct Case {
     const char* what;
     std::function<void()> breakIt, save;
-    const char* file;    // named on stderr
+    const char* file;    // named on stderr, with its folder
     const char* reason;  // the words of the reason on stderr
     std::vector<std::string> whole;
+    const char* shown = "Not saved: ";  // the line on screen
   };
   const Case cases[] = {
       {"settings",
@@ -61,7 +65,7 @@ TEST(FailedSaves, EachSaysWhichFileAndWhyAndKeepsWhatWasWhole) {
       {"score table",
        [] { PutFolderInPlace("hiscore.new"); },
        [] { InsertHiScore("WINNER", 999999, 0); },
-       "hiscore.new",
+       "hiscore.dat",
        "Is a directory",
        {"hiscore.dat", "gfx/hi0.png"}},
       {"rider colours",
@@ -97,6 +101,16 @@ TEST(FailedSaves, EachSaysWhichFileAndWhyAndKeepsWhatWasWhole) {
        "online.cfg",
        "Is a directory",
        {}},
+      {"the board's merged file",
+       [&] {
+         PutFolderInPlace("netscore.dat");
+         WriteBoardSettings(board.Host(), "true");
+       },
+       [] { SubmitNetScore("5 NOBODY"); },
+       "netscore.dat",
+       "Is a directory",
+       {},
+       "Score not sent"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -106,11 +120,11 @@ TEST(FailedSaves, EachSaysWhichFileAndWhyAndKeepsWhatWasWhole) {
     Message = MessageLine{};
     std::vector<std::string> lines = StderrOf(c.save);
     ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(lines[0].rfind(std::string("vexlan: cannot save ") + c.file + ": ", 0), 0u)
+    EXPECT_EQ(lines[0].rfind("vexlan: cannot save " + folder.File(c.file) + ": ", 0), 0u)
         << lines[0];
     EXPECT_NE(lines[0].find(c.reason), std::string::npos) << lines[0];
     EXPECT_GT(Message.FramesLeft, 0);
-    EXPECT_EQ(Message.Text.rfind("Not saved: ", 0), 0u) << Message.Text;
+    EXPECT_EQ(Message.Text.rfind(c.shown, 0), 0u) << Message.Text;
     for (size_t i = 0; i < c.whole.size(); ++i) {
       EXPECT_EQ(ReadBytes(c.whole[i]), before[i]) << c.whole[i] << " changed";
     }

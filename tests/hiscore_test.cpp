@@ -3,8 +3,10 @@
 #include "persist/hiscore.h"
 
 #include <gtest/gtest.h>
+#include <linux/capability.h>
 #include <signal.h>
 #include <sys/ptrace.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,6 +15,7 @@
 #include <climits>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <random>
 #include <stdexcept>
@@ -25,8 +28,10 @@
 #include "common/settings.h"
 #include "platform/system.h"
 #include "present/decor.h"
+#include "present/message.h"
 #include "shell/headless.h"
 #include "shell/ingame.h"
+#include "shell/screens.h"
 #include "support/game_folder.h"
 #include "world/clock.h"
 #include "world/game.h"
@@ -131,11 +136,11 @@ void PaintRider(int player, int id) {
   Fill(*frame, id);
 }
 
-// Every file under the game folder with its bytes (the linked sound folders
+// Every file under the game folder (or `top`) with its bytes (linked folders
 // left out).
-std::map<std::string, std::string> Snapshot() {
+std::map<std::string, std::string> Snapshot(const std::string& top = ".") {
   std::map<std::string, std::string> files;
-  for (auto it = fs::recursive_directory_iterator("."); it != fs::recursive_directory_iterator();
+  for (auto it = fs::recursive_directory_iterator(top); it != fs::recursive_directory_iterator();
        ++it) {
     if (it->is_symlink()) {
       it.disable_recursion_pending();
@@ -144,6 +149,20 @@ std::map<std::string, std::string> Snapshot() {
     if (it->is_regular_file()) files[it->path().generic_string()] = ReadBytes(it->path().string());
   }
   return files;
+}
+
+// A folder this thread cannot write to, or can again. Root writes anywhere:
+// this thread then lays down its power to (and takes it up again).
+void ReadOnly(const char* folder, bool on) {
+  fs::permissions(folder, fs::perms::owner_write,
+                  on ? fs::perm_options::remove : fs::perm_options::add);
+  __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+  __user_cap_data_struct data[2] = {};
+  ASSERT_EQ(syscall(SYS_capget, &header, data), 0);
+  uint32_t override = 1u << CAP_DAC_OVERRIDE;
+  if (!(data[0].permitted & override)) return;
+  data[0].effective = on ? data[0].effective & ~override : data[0].effective | override;
+  ASSERT_EQ(syscall(SYS_capset, &header, data), 0);
 }
 
 // A small private working folder with only the table's files, in memory
@@ -425,6 +444,77 @@ TEST_F(HiScoreTest, AnIntentThatIsNotAFilingsIsDroppedWithThePicturesMovedForIt)
     // And filing works again.
     InsertHiScore("NEWBIE", 95000, 0);
     EXPECT_EQ(ReadBytes("hiscore.dat"), Filed(table, {"NEWBIE", 95000}));
+  }
+}
+
+// A portraits' folder that refuses the filing (read-only, or a link out of
+// the game's folder): the player is told, nothing on disk changes (outside
+// the game's folder least of all), no row is marked as the player's, and
+// the score is kept and filed with the next one once the folder lets it.
+TEST_F(HiScoreTest, AScoreTheFoldersRefuseIsSaidKeptAndFiledWithTheNext) {
+  const fs::path outside = folder_.path() + "-elsewhere";
+  struct Case {
+    const char* what;
+    std::function<void()> refuse, mend;
+    const char* reason;
+  } cases[] = {
+      {"read-only", [] { ReadOnly("gfx/jpn", true); }, [] { ReadOnly("gfx/jpn", false); },
+       "Permission denied"},
+      {"a link out",
+       [&] {
+         fs::rename("gfx/jpn", outside);
+         fs::create_directory_symlink(outside, "gfx/jpn");
+       },
+       [&] {
+         fs::remove("gfx/jpn");
+         fs::rename(outside, "gfx/jpn");
+       },
+       "link out of the game's folder"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    NumberedTableWithPortraits();
+    const std::string old = ReadBytes("hiscore.dat");
+    c.refuse();
+    std::map<std::string, std::string> before = Snapshot(), beforeThere = Snapshot("gfx/jpn");
+
+    // END in name entry after a game that takes row 1.
+    Game.TwoPlayers = 0;
+    Game.Scores[0] = 200000;
+    EndGame();
+    ASSERT_EQ(Flow.MenuScreen, 5);
+    Flow.EntryName = "REFUSE";
+    Flow.SelX = 414;
+    Flow.SelY = 311;
+    PaintRider(0, 777);
+    Message = MessageLine{};
+    testing::internal::CaptureStderr();
+    NameEntryConfirm(0);
+    std::vector<std::string> lines = plat::SplitLines(testing::internal::GetCapturedStderr());
+
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(
+        lines[0].rfind("vexlan: cannot save " + folder_.File("hiscore.dat") + ": gfx/jpn/: ", 0),
+        0u)
+        << lines[0];
+    EXPECT_NE(lines[0].find(c.reason), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find("kept"), std::string::npos) << lines[0];
+    EXPECT_EQ(Message.Text.rfind("Not saved: ", 0), 0u) << Message.Text;
+    EXPECT_EQ(Flow.MenuScreen, 4);
+    EXPECT_EQ(Flow.HiMarkA, -1) << "another player's row is not marked";
+    EXPECT_EQ(Snapshot(), before);
+    EXPECT_EQ(Snapshot("gfx/jpn"), beforeThere);
+    EXPECT_EQ(EncodeHiScores(), old);
+
+    c.mend();
+    PaintRider(0, 778);
+    EXPECT_TRUE(InsertHiScore("LATER", 150000, 0));
+    ASSERT_EQ(ReadBytes("hiscore.dat"), Filed(Filed(old, {"REFUSE", 200000}), {"LATER ", 150000}));
+    for (int f = 0; f < 2; ++f) {
+      EXPECT_EQ(PortraitId(PortraitPath(kFolders[f], 0)), 777);
+      EXPECT_EQ(PortraitId(PortraitPath(kFolders[f], 1)), 778);
+      EXPECT_EQ(PortraitId(PortraitPath(kFolders[f], 2)), 1000 * f + 1);
+    }
   }
 }
 

@@ -21,6 +21,8 @@
 #include "persist/hiscore.h"
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "common/flow.h"
 #include "common/pictures.h"
@@ -125,31 +127,33 @@ void DropPortraitsInFlight() {
   }
 }
 
-// Steps 3 to 5 of the filing the intent describes. Anything that fails
-// leaves the intent for the next read to try again.
-void CompleteFiling(const std::string& table, int c) {
-  if (!MovePortraitsDown(c)) return;
-  if (!plat::WriteFileAtomic(kTableFile, table)) {
-    ReportSaveFailure(kTableFile, "score table");
-    return;
+// Steps 3 to 5 of the filing the intent describes; false, with the reason
+// for FileError, when it could not be finished: the intent stays for the
+// next read to try again.
+bool CompleteFiling(const std::string& table, int c) {
+  if (!MovePortraitsDown(c) || !plat::WriteFileAtomic(kTableFile, table) ||
+      !plat::DeleteFile(kIntentFile)) {
+    return false;
   }
-  if (!plat::DeleteFile(kIntentFile)) return;
   // The intent must be gone for good before a picture takes its final name,
   // or a redo after a power loss would move the new pictures down again.
   plat::SyncFolder(".");
   PlaceMovedPortraits();
+  return true;
 }
 
-// Finishes a filing cut short. Files are left alone while the table lives in
-// memory.
-void FinishInterruptedFiling() {
+// Finishes a filing cut short (saying so when it cannot be, if `report`).
+// Files are left alone while the table lives in memory.
+void FinishInterruptedFiling(bool report = true) {
   if (InMemory()) return;
   if (Exists(kIntentFile)) {
     std::string intent;
     if (!plat::ReadFileHead(kIntentFile, intent, kIntentSize + 1)) return;
     int c = intent.size() == kIntentSize ? plat::GetInt32LE(intent, kTableSize) : -1;
     if (c >= 0 && c <= 9) {
-      CompleteFiling(intent.substr(0, kTableSize), c);
+      if (!CompleteFiling(intent.substr(0, kTableSize), c) && report) {
+        ReportSaveFailure(kTableFile, "score table");
+      }
     } else {
       // Not one of ours: the pictures moved for it cannot be trusted, and
       // dropping them costs at most some rows their portraits.
@@ -166,6 +170,64 @@ void FinishInterruptedFiling() {
   plat::RemoveUnfinishedWrites(kTableFile);
   plat::RemoveUnfinishedWrites(kIntentFile);
   for (const char* folder : kFolders) plat::RemoveUnfinishedWrites(Staged(folder));
+}
+
+enum class Filing {
+  kDone,     // in the table
+  kPending,  // its intent is written: a later read of the table ends it
+  kRefused,  // nothing changed (FileError says why)
+};
+
+// The table as read, with the score in its row and the rows below moved
+// down; the row, or -1 when the score does not get in.
+int Placed(const std::string& name, int score) {
+  ReadTable();
+  int c = RowFor(score);
+  if (c < 0) return c;
+  for (int d = 9; d > c; --d) {
+    HiTable.HiScores[d] = HiTable.HiScores[d - 1];
+    HiTable.HiNames[d] = HiTable.HiNames[d - 1];
+  }
+  HiTable.HiScores[c] = score;
+  HiTable.HiNames[c] = name;
+  DecodeTable(EncodeHiScores());  // the name as the file holds it
+  return c;
+}
+
+Filing FileScore(const KeptScore& kept) {
+  // An earlier filing that could not be finished would tangle with this one.
+  if (Exists(kIntentFile)) return Filing::kRefused;
+  int c = Placed(kept.name, kept.score);
+  if (c < 0) {
+    // Nothing moves; the table is written back as read (whole, even when the
+    // file was short or missing).
+    if (!plat::WriteFileAtomic(kTableFile, EncodeHiScores())) {
+      ReportSaveFailure(kTableFile, "score table");
+    }
+    return Filing::kDone;
+  }
+  std::string table = EncodeHiScores();
+
+  // Step 1. A folder that takes no picture would take no renames either:
+  // such a filing stops here, before anything moved. Without a rider
+  // picture the row simply has no portrait.
+  bool staged = true;
+  for (const char* folder : kFolders) {
+    if (staged && kept.portrait.width > 0 && plat::GetPathType(folder) == plat::PathType::Folder &&
+        !plat::SavePixmap(kept.portrait, Staged(folder), 9)) {
+      plat::NoteFileError(folder + (": " + plat::FileError()));
+      staged = false;
+    }
+  }
+  // Step 2.
+  std::string intent = table;
+  plat::PutInt32LE(intent, c);
+  if (!staged || !plat::WriteFileAtomic(kIntentFile, intent)) {
+    for (const char* folder : kFolders) plat::DeleteFile(Staged(folder));
+    ReadTable();  // nothing was filed
+    return Filing::kRefused;
+  }
+  return CompleteFiling(table, c) ? Filing::kDone : Filing::kPending;
 }
 
 }  // namespace
@@ -187,55 +249,33 @@ int HiRankOf(int score) {
   return RowFor(score) + 1;
 }
 
-void InsertHiScore(const std::string& name, int score, int player) {
-  FinishInterruptedFiling();
-  ReadTable();
-  // An earlier filing that could not be finished would tangle with this one.
-  if (!InMemory() && Exists(kIntentFile)) return;
-  int c = RowFor(score);
-  if (c < 0) {
-    // Nothing moves; the table is written back as read (whole, even when the
-    // file was short or missing).
-    if (InMemory()) {
-      HiTable.InMemory = EncodeHiScores();
-    } else if (!plat::WriteFileAtomic(kTableFile, EncodeHiScores())) {
-      ReportSaveFailure(kTableFile, "score table");
-    }
-    return;
-  }
-  for (int d = 9; d > c; --d) {
-    HiTable.HiScores[d] = HiTable.HiScores[d - 1];
-    HiTable.HiNames[d] = HiTable.HiNames[d - 1];
-  }
-  HiTable.HiScores[c] = score;
-  HiTable.HiNames[c] = name;
-  std::string table = EncodeHiScores();
-  DecodeTable(table);  // the name as the file holds it
+bool InsertHiScore(const std::string& name, int score, int player) {
   if (InMemory()) {
-    HiTable.InMemory = table;
-    return;
+    Placed(name, score);
+    HiTable.InMemory = EncodeHiScores();
+    return true;
   }
-
-  // Step 1. Without a rider picture the row simply has no portrait.
-  const plat::Pixmap* rider = nullptr;
+  KeptScore kept{name, score, {}};
   if ((player == 0 || player == 1) && RiderImages[player]) {
-    rider = plat::ImagePixels(*RiderImages[player], kPortraitFrame);
-  }
-  for (const char* folder : kFolders) {
-    if (rider && plat::GetPathType(folder) == plat::PathType::Folder) {
-      plat::SavePixmap(*rider, Staged(folder), 9);
+    if (const plat::Pixmap* rider = plat::ImagePixels(*RiderImages[player], kPortraitFrame)) {
+      kept.portrait = *rider;
     }
   }
-  // Step 2.
-  std::string intent = table;
-  plat::PutInt32LE(intent, c);
-  if (!plat::WriteFileAtomic(kIntentFile, intent)) {
-    ReportSaveFailure(kIntentFile, "score table");
-    for (const char* folder : kFolders) plat::DeleteFile(Staged(folder));
-    ReadTable();  // nothing was filed
-    return;
+  // The scores kept from earlier filings go first, in their order.
+  std::vector<KeptScore>& queue = HiTable.KeptScores;
+  queue.push_back(std::move(kept));
+  FinishInterruptedFiling(false);
+  size_t filed = 0;
+  Filing last = Filing::kDone;
+  while (filed < queue.size() && last == Filing::kDone) {
+    last = FileScore(queue[filed]);
+    if (last != Filing::kRefused) ++filed;
   }
-  CompleteFiling(table, c);
+  queue.erase(queue.begin(), queue.begin() + static_cast<long>(filed));
+  if (last == Filing::kDone) return true;
+  plat::NoteFileError(plat::FileError() + "; the score is kept to be filed later");
+  ReportSaveFailure(kTableFile, "score, kept for later");
+  return false;
 }
 
 std::string EncodeHiScores() {

@@ -4,9 +4,17 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "common/defaults.h"
 #include "platform/gfx.h"
+
+// A score that could not be filed yet, with its portrait as it was then.
+struct KeptScore {
+  std::string name;
+  int score = 0;
+  plat::Pixmap portrait;  // empty: the row has no portrait
+};
 
 struct HiScoreTable {
   std::string HiNames[10] = {defaults::HiNames[0], defaults::HiNames[1], defaults::HiNames[2],
@@ -22,6 +30,9 @@ struct HiScoreTable {
   // While a recording plays, the table lives here instead of in the file
   // (empty otherwise).
   std::string InMemory;
+  // Scores the files refused, oldest first: each filing tries them again
+  // before its own, for as long as the program runs.
+  std::vector<KeptScore> KeptScores;
 };
 inline HiScoreTable HiTable;
 
@@ -33,8 +44,11 @@ void LoadHiScores();
 int HiRankOf(int score);
 // Files a score with its name and player `player`'s rider as the portrait,
 // rows below moving down with their portraits. A filing cut short (a crash,
-// a kill) is finished by the next read of the table.
-void InsertHiScore(const std::string& name, int score, int player);
+// a kill) is finished by the next read of the table. False when the score
+// could not be filed now (a portraits' folder that refuses the pictures, a
+// table that cannot be written): that is said on screen and on stderr, the
+// table stays whole, and the score is kept to be filed with the next one.
+bool InsertHiScore(const std::string& name, int score, int player);
 // The table's 100 bytes as the file holds them (from the arrays).
 std::string EncodeHiScores();
 // From here on the table is read from and filed into these bytes, and no

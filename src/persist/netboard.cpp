@@ -76,7 +76,11 @@ bool Submit(const std::string& entry, const plat::Waiting& waiting) {
   }
   if (slot < 0) return false;
 
-  if (!plat::WriteFileAtomic(kNetScoreFile, MergedBoard(entry, slot))) return false;
+  if (!plat::WriteFileAtomic(kNetScoreFile, MergedBoard(entry, slot))) {
+    // Said on stderr; the screen's line becomes "Score not sent".
+    ReportSaveFailure(kNetScoreFile, "board");
+    return false;
+  }
   // The uploader's own failures go unseen; one that had to be ended did not
   // finish its work.
   return plat::RunCommand(NetBoard.UploadCommand, NetBoard.UploadLimitMs, waiting) ==

@@ -3,8 +3,10 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <limits.h>
+#include <linux/openat2.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -211,12 +213,17 @@ std::vector<std::string> SplitLines(const std::string& bytes) {
   return lines;
 }
 
+// Deletes and renames stay in the game's folders as writes do: a folder
+// that is a link out of them is refused (see WritableFolderOf).
 bool DeleteFile(const std::string& path) {
-  return GetPathType(path) == PathType::File && unlink(path.c_str()) == 0;
+  if (GetPathType(path) != PathType::File || !WritableFolderOf(path)) return false;
+  return unlink(path.c_str()) == 0 || Failed(errno);
 }
 
 bool RenameFile(const std::string& from, const std::string& to) {
-  return std::rename(from.c_str(), to.c_str()) == 0;
+  bool oneFolder = from.substr(0, from.rfind('/') + 1) == to.substr(0, to.rfind('/') + 1);
+  if (!WritableFolderOf(from) || (!oneFolder && !WritableFolderOf(to))) return false;
+  return std::rename(from.c_str(), to.c_str()) == 0 || Failed(errno);
 }
 
 bool SyncFolder(const std::string& folder) {
@@ -316,6 +323,12 @@ bool MakeFolder(const std::string& path) {
   return errno == EEXIST && GetPathType(path) == PathType::Folder;
 }
 
+std::string FullPath(const std::string& path) {
+  char here[PATH_MAX];
+  if (path.empty() || path[0] == '/' || !getcwd(here, sizeof here)) return path;
+  return std::string(here) + (here[1] == '\0' ? "" : "/") + path;
+}
+
 std::vector<std::string> ListFolder(const std::string& path) {
   std::vector<std::string> names;
   DIR* dir = opendir(path.c_str());
@@ -338,15 +351,33 @@ void NoteFileError(int error) {
   lastError = std::strerror(error);
 }
 
+void NoteFileError(const std::string& why) {
+  lastError = why;
+}
+
 bool WritableFolderOf(const std::string& path) {
   size_t slash = path.rfind('/');
   if (path.empty() || path[0] == '/' || slash == std::string::npos) return true;
-  char here[PATH_MAX], there[PATH_MAX];
+  std::string folder = path.substr(0, slash + 1);
+  // Two system calls where the kernel can say it: the folder resolved
+  // without leaving the working folder. A filing renames dozens of files.
+  open_how how{};
+  how.flags = O_PATH | O_DIRECTORY | O_CLOEXEC;
+  how.resolve = RESOLVE_BENEATH;
+  int fd = static_cast<int>(syscall(SYS_openat2, AT_FDCWD, folder.c_str(), &how, sizeof how));
+  if (fd >= 0) {
+    close(fd);
+    return true;
+  }
   // A folder that does not resolve fails the write on its own.
-  if (!realpath(".", here) || !realpath(path.substr(0, slash + 1).c_str(), there)) return true;
-  std::string inside = here, folder = there;
-  if (folder.compare(0, inside.size(), inside) == 0 &&
-      (folder.size() == inside.size() || folder[inside.size()] == '/')) {
+  if (errno == ENOENT || errno == ENOTDIR) return true;
+  // Refused (or a kernel without the call): resolved in full, since a link
+  // by its full name may still lead inside.
+  char here[PATH_MAX], there[PATH_MAX];
+  if (!realpath(".", here) || !realpath(folder.c_str(), there)) return true;
+  std::string inside = here, resolved = there;
+  if (resolved.compare(0, inside.size(), inside) == 0 &&
+      (resolved.size() == inside.size() || resolved[inside.size()] == '/')) {
     return true;
   }
   lastError = "its folder is a link out of the game's folder";

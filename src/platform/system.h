@@ -69,6 +69,7 @@ bool WriteFileAtomic(const std::string& path, const std::string& bytes);
 // system's words ("No space left on device").
 std::string FileError();
 void NoteFileError(int error);
+void NoteFileError(const std::string& why);
 // False (with the reason for FileError) when a relative path's folder
 // resolves, through a link, outside the working folder: the game writes only
 // in its own folders, whatever link is planted there.
@@ -104,6 +105,9 @@ std::string EnterGameFolder();
 // On the first start in the player's folder: copies the installed game's
 // `path` there unless the player has one. False when it could not be written.
 bool SeedFromGame(const std::string& path);
+// A relative path as seen from the root, through the working folder: where
+// the player finds the file.
+std::string FullPath(const std::string& path);
 // Names of the entries of a folder ("." and ".." left out); empty when missing.
 std::vector<std::string> ListFolder(const std::string& path);
 

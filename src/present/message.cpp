@@ -34,6 +34,8 @@ void DrawMessage() {
 }
 
 void ReportSaveFailure(const std::string& file, const std::string& what) {
-  std::fprintf(stderr, "vexlan: cannot save %s: %s\n", file.c_str(), plat::FileError().c_str());
+  // Named with its folder: the player's files may be in either of two.
+  std::fprintf(stderr, "vexlan: cannot save %s: %s\n", plat::FullPath(file).c_str(),
+               plat::FileError().c_str());
   ShowMessage("Not saved: " + what);
 }

@@ -15,6 +15,6 @@ void ShowMessage(const std::string& line, int frames = 240);
 // Draws the line, if one is up, over the frame and counts the frame; the
 // frame's tail calls it once a frame, whatever the screen.
 void DrawMessage();
-// A save that failed: one line on stderr naming the file and the system's
-// reason, and "Not saved: <what>" on screen (`what` in the player's words).
+// A save that failed: one line on stderr naming the file (with its folder)
+// and the system's reason, and "Not saved: <what>" on screen (`what` in the player's words).
 void ReportSaveFailure(const std::string& file, const std::string& what);

@@ -63,7 +63,8 @@ void FileName(const std::string& name) {
   int p = Flow.MenuPlayer;
   bool upload = OnUpload();
   if (p == 0) {
-    InsertHiScore(name, Game.Scores[0], 0);
+    // A score the files refused marks no row: another player's is there.
+    if (!InsertHiScore(name, Game.Scores[0], 0)) Flow.HiMarkA = -1;
     LoadHiScores();
     int rank = 0;
     if (Game.TwoPlayers == 1 && Game.Scores[1] > HiTable.HiScores[9]) {
@@ -80,7 +81,11 @@ void FileName(const std::string& name) {
   } else {
     Flow.EntryRank = HiRankOf(Game.Scores[1]);
     Flow.HiMarkB = Flow.EntryRank != 0 ? Flow.EntryRank : -1;
-    InsertHiScore(name, Game.Scores[1], 1);
+    if (!InsertHiScore(name, Game.Scores[1], 1)) {
+      // Player 1's row stays where it was.
+      if (Flow.HiMarkB > 0 && Flow.HiMarkB < Flow.HiMarkA) Flow.HiMarkA -= 1;
+      Flow.HiMarkB = -1;
+    }
     LoadHiScores();
     Flow.MenuScreen = 4;
   }
