@@ -5,6 +5,7 @@
 #include "persist/hotkeys.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
@@ -201,6 +202,21 @@ TEST_F(HotKeysTest, AScreenshotMakesItsFolderOrSaysItCouldNotSave) {
     }
     Frames(1);  // the game goes on
   }
+}
+
+// A link planted under the name of the picture's temporary file leads the
+// game nowhere: the file is made new beside the picture.
+TEST_F(HotKeysTest, AScreenshotWritesThroughNoLinkPlantedAtItsTemporaryName) {
+  const std::string outside = folder_.path() + "-planted.png";
+  fs::remove_all("snaps");
+  fs::create_directory("snaps");
+  fs::create_symlink(outside, "snaps/snap_1.png.tmp" + std::to_string(getpid()));
+  Press({plat::VK_F1});
+  EXPECT_EQ(Message.Text, "Saved snaps/snap_1.png");
+  EXPECT_FALSE(fs::exists(fs::symlink_status(outside))) << "written outside the game's folder";
+  EXPECT_EQ(Entries("snaps"), std::set<std::string>{"snap_1.png"});
+  EXPECT_TRUE(fs::is_regular_file(fs::symlink_status("snaps/snap_1.png")));
+  fs::remove(outside);
 }
 
 TEST_F(HotKeysTest, OneKeyActsAFrameInTheOrderF2F1F3F4F5AndTheRestWait) {

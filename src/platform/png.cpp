@@ -207,7 +207,19 @@ bool SavePixmap(const Pixmap& pixmap, const std::string& path, int level) {
   bool ok = false;
   {
     WriteState s;
-    s.file = fopen(temp.c_str(), "wbe");
+    // Made new, never through a link planted under its name; whatever stands
+    // there (a leftover of ours or such a link) goes first, itself alone.
+    auto create = [&] {
+      return open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    };
+    int fd = create();
+    if (fd < 0 && errno == EEXIST && unlink(temp.c_str()) == 0) fd = create();
+    if (fd >= 0 && !(s.file = fdopen(fd, "wb"))) {
+      int error = errno;
+      close(fd);
+      unlink(temp.c_str());
+      errno = error;
+    }
     if (!s.file) {
       NoteFileError(errno);
       return false;
