@@ -6,7 +6,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/platform.h"
@@ -108,6 +110,53 @@ TEST_F(ReplayTest, DamagedRecordingsAreRefusedWithAReason) {
   EXPECT_NE(error.find("too large"), std::string::npos) << error;
   EXPECT_FALSE(ReadReplay("missing.vxr", replay, error));
   EXPECT_NE(error.find("cannot be read"), std::string::npos) << error;
+}
+
+// A recording written now closes with a checksum of the whole file: a
+// flipped bit anywhere is refused at once, before a frame plays. Recordings
+// written before it (played alone and online) still read as they did.
+TEST_F(ReplayTest, ARecordingIsCheckedWholeAndOlderOnesStillRead) {
+  Replay replay = Read("one_player.vxr");
+  const std::string now = EncodeReplay(replay, ReplayTicks(replay));
+  Replay again;
+  std::string error;
+  ASSERT_TRUE(ParseReplay(now, again, error)) << error;
+  EXPECT_EQ(again.digests, replay.digests);
+  EXPECT_EQ(again.frames, replay.frames);
+  std::mt19937 rng(37);
+  for (int i = 0; i < 1000; ++i) {
+    std::string flipped = now;
+    size_t at = rng() % flipped.size();
+    flipped[at] = static_cast<char>(flipped[at] ^ (1 << rng() % 8));
+    EXPECT_FALSE(ParseReplay(flipped, again, error)) << "a bit flipped in byte " << at;
+  }
+  std::string flipped = now;
+  flipped[now.size() / 2] ^= 0x10;
+  WriteBytes("flipped.vxr", flipped);
+  Playback result = PlayBack("flipped.vxr", true);
+  EXPECT_FALSE(result.asRecorded);
+  EXPECT_EQ(result.frames, 0);
+  EXPECT_EQ(result.message, "flipped.vxr: a damaged recording (its checksum does not match)");
+
+  // A game played online, as written now and as written before the checksum.
+  std::vector<online::PlayerFrame> controls[2] = {std::vector<online::PlayerFrame>(90),
+                                                  std::vector<online::PlayerFrame>(90)};
+  controls[1][40][0] = 1;
+  const std::vector<std::pair<int, uint64_t>> digests = {{60, 0x1234}};
+  std::string online = EncodeOnlineReplay(replay.start, 1, controls[0], controls[1], digests);
+  std::string older = online.substr(0, online.size() - 4);
+  older[4] = 3;
+  for (const std::string& bytes : {online, older}) {
+    ASSERT_TRUE(ParseReplay(bytes, again, error)) << error;
+    EXPECT_TRUE(again.online);
+    EXPECT_EQ(again.localPlayer, 1);
+    EXPECT_EQ(again.frames, 90);
+    EXPECT_EQ(again.controls[1], controls[1]);
+    EXPECT_EQ(again.digests, digests);
+  }
+  online[online.size() - 10] ^= 0x01;
+  EXPECT_FALSE(ParseReplay(online, again, error));
+  EXPECT_NE(error.find("checksum"), std::string::npos) << error;
 }
 
 // A huge file (sparse: it costs the disk nothing) is refused by its size,

@@ -84,3 +84,24 @@ class ByteReader {
   size_t at_;
   bool failed_ = false;
 };
+
+// CRC-32 (the polynomial of zip and PNG) of the first `n` bytes: any one
+// flipped bit, and any burst of up to 32, changes it.
+inline uint32_t Crc32(const std::string& bytes, size_t n) {
+  struct Table {
+    uint32_t entry[256];
+    constexpr Table() : entry() {
+      for (uint32_t i = 0; i < 256; ++i) {
+        uint32_t c = i;
+        for (int k = 0; k < 8; ++k) c = c & 1 ? 0xedb88320u ^ (c >> 1) : c >> 1;
+        entry[i] = c;
+      }
+    }
+  };
+  static constexpr Table kTable;
+  uint32_t crc = 0xffffffffu;
+  for (size_t i = 0; i < n && i < bytes.size(); ++i) {
+    crc = kTable.entry[(crc ^ static_cast<uint8_t>(bytes[i])) & 0xff] ^ (crc >> 8);
+  }
+  return crc ^ 0xffffffffu;
+}

@@ -28,9 +28,14 @@ namespace {
 // game's), then the player this machine played (a byte), then records 'F' a
 // frame (both players' controls, 14 bytes each), 'D' a digest of the game
 // alone, 'E' the end (frames).
+// Versions 4 and 5, written now: versions 2 and 3 followed by the CRC-32 of
+// every byte before it, so that a damaged file is refused before it plays.
+// No single flipped bit turns 4 or 5 into 2 or 3.
 constexpr char kMagic[4] = {'V', 'X', 'R', 'P'};
-constexpr uint32_t kVersion = 2;
-constexpr uint32_t kOnlineVersion = 3;
+constexpr uint32_t kVersion = 4;
+constexpr uint32_t kOnlineVersion = 5;
+constexpr uint32_t kUncheckedVersion = 2;  // older recordings, still read
+constexpr uint32_t kUncheckedOnlineVersion = 3;
 constexpr size_t kTableBytes = 100;
 constexpr size_t kMaxFileBytes = 64u << 20;  // hours of play
 constexpr uint64_t kMaxEventsPerTick = 1024;
@@ -137,9 +142,11 @@ void PutJump(std::string& out, const ReplayJump& jump) {
   PutVarint(out, static_cast<uint64_t>(jump.cycle));
 }
 
+// The end record and the checksum that closes the file.
 void PutEnd(std::string& out, int frames) {
   out += 'E';
   PutVarint(out, static_cast<uint64_t>(frames));
+  PutU32(out, Crc32(out, out.size()));
 }
 
 // A jump comes between two frames, at the time the next one will have.
@@ -176,12 +183,25 @@ bool ParseReplay(const std::string& bytes, Replay& out, std::string& error) {
     error = "not a recorded game";
     return false;
   }
-  Reader r(bytes, 4);
   uint32_t version = 0;
-  if (r.U32(version) && version != kVersion && version != kOnlineVersion) {
+  ByteReader(bytes, 4).U32(version);
+  bool checked = version == kVersion || version == kOnlineVersion;
+  if (!checked && version != kUncheckedVersion && version != kUncheckedOnlineVersion &&
+      bytes.size() >= 8) {
     error = "a recorded game of another version (" + std::to_string(version) + ")";
     return false;
   }
+  std::string body = bytes;
+  if (checked) {
+    uint32_t sum = 0;
+    if (bytes.size() < 12 || !ByteReader(bytes, bytes.size() - 4).U32(sum) ||
+        Crc32(bytes, bytes.size() - 4) != sum) {
+      error = "a damaged recording (its checksum does not match)";
+      return false;
+    }
+    body.resize(bytes.size() - 4);
+  }
+  Reader r(body, 8);
   r.U32(out.start.seed);
   r.Bytes(48, out.start.settings);
   for (auto& player : out.start.bindings) {
@@ -191,7 +211,7 @@ bool ParseReplay(const std::string& bytes, Replay& out, std::string& error) {
     }
   }
   r.Bytes(kTableBytes, out.start.hiscores);
-  out.online = version == kOnlineVersion;
+  out.online = version == kOnlineVersion || version == kUncheckedOnlineVersion;
   if (out.online) {
     uint8_t player = 0;
     if (r.Byte(player) && player > 1) {
