@@ -148,7 +148,7 @@ int main(int argc, char** argv) {
     std::printf("vexlan: %s\n", result.message.c_str());
     return result.asRecorded ? 0 : 1;
   }
-  if (!plat::Init(ThisRun.PlatformOptions())) plat::Fatal("cannot start SDL");
+  if (!plat::Init(ThisRun.PlatformOptions())) plat::Fatal(plat::StartFailure());
   Startup();
   if (online != 0) {
     Flow.OnlineAsk = online;

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The command line: --help and --version answer and end, and every wrong
 # command line is refused with exit code 2 and one line on stderr, before
-# anything starts.
+# anything starts; a display that cannot be opened is said so, by its name.
 set -uo pipefail
 game=$1/vexlan
 fail() { echo "$*"; exit 1; }
@@ -42,4 +42,9 @@ refused --host 26261 --join host
 refused --host --delay 5
 refused --delay 2
 refused --host --record a.vxr
+# A display that cannot be opened is named.
+out=$(SDL_VIDEODRIVER=x11 DISPLAY=:4242 "$game" 2>&1 >/dev/null) && fail "started without a display"
+[ "$(wc -l <<<"$out")" -eq 1 ] && grep -q "^vexlan: cannot open the display :4242" <<<"$out" ||
+  fail "without a display it said: $out"
+
 echo "--help, --version and $(grep -c '^refused ' "$0") wrong command lines answered"

@@ -3,7 +3,9 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "internal.h"
 
@@ -13,6 +15,17 @@ namespace {
 
 Options current;
 bool started = false;
+std::string whyNotStarted;
+
+// The display the environment names, for the line that says it cannot be
+// opened.
+std::string NoDisplay() {
+  for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+    const char* display = std::getenv(variable);
+    if (display && *display) return "cannot open the display " + Escaped(display);
+  }
+  return "cannot open a display: DISPLAY is not set";
+}
 
 }  // namespace
 
@@ -26,7 +39,12 @@ bool Init(const Options& options) {
   } else {
     SDL_ResetHint(SDL_HINT_VIDEODRIVER);
   }
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
+  whyNotStarted.clear();
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    whyNotStarted = (options.headless ? std::string("cannot start SDL") : NoDisplay()) + " (" +
+                    SDL_GetError() + ")";
+    return false;
+  }
   // Without a display SDL falls back on drawing nowhere: a game nobody can
   // see would run on for ever, so that is a failure to start (unless that
   // driver was asked for by name).
@@ -34,11 +52,13 @@ bool Init(const Options& options) {
   const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
   if (!options.headless && driver && (!asked || !*asked) &&
       (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+    whyNotStarted = NoDisplay();
     SDL_Quit();
     return false;
   }
   detail::ClockInit(options);
   if (!detail::GfxInit(options)) {
+    whyNotStarted = std::string("cannot start SDL's drawing (") + SDL_GetError() + ")";
     SDL_Quit();
     return false;
   }
@@ -56,6 +76,10 @@ void Shutdown() {
   detail::GfxShutdown();
   SDL_Quit();
   started = false;
+}
+
+std::string StartFailure() {
+  return whyNotStarted.empty() ? "cannot start SDL" : whyNotStarted;
 }
 
 bool IsHeadless() {

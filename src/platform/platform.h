@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "audio.h"
 #include "gfx.h"
@@ -40,8 +41,11 @@ struct Options {
 };
 
 // Starts SDL (video, audio, joysticks) as the options say. Returns false when
-// SDL itself cannot start; the caller reports that.
+// SDL itself cannot start; the caller reports that, with StartFailure's line.
 bool Init(const Options& options);
+// Why the last Init failed, in one line: a display that cannot be opened is
+// named.
+std::string StartFailure();
 // Releases every device and texture. Images still held by the game stay valid
 // as pixel stores but draw nothing afterwards.
 void Shutdown();

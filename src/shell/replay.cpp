@@ -321,7 +321,7 @@ bool ReplayRecorder::Finish(const std::string& path) {
 
 int RecordSession(const std::string& path) {
   plat::Options options = ThisRun.PlatformOptions();
-  if (!plat::Init(options)) plat::Fatal("cannot start SDL");
+  if (!plat::Init(options)) plat::Fatal(plat::StartFailure());
   ReplayRecorder recorder;
   recorder.Start();
   Startup();
@@ -412,7 +412,7 @@ Playback PlayBack(const std::string& path, bool verify) {
   plat::Options options = ThisRun.PlatformOptions();
   options.headless = verify;
   options.seed = replay.start.seed;
-  if (!plat::Init(options)) plat::Fatal("cannot start SDL");
+  if (!plat::Init(options)) plat::Fatal(plat::StartFailure());
   Reader ticks(replay.bytes, replay.records);
   int ms = 0;
   if (!replay.online) plat::PlayTicks([&](plat::Tick& tick) { return ticks.NextTick(ms, tick); });
