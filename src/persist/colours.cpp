@@ -116,8 +116,9 @@ uint32_t* const kColours[3][2] = {
 
 std::string IntentBytes(int player) {
   std::string bytes = kIntentLine;
-  for (const auto& colour : kColours)
+  for (const auto& colour : kColours) {
     plat::PutInt32LE(bytes, static_cast<int32_t>(*colour[player]));
+  }
   return bytes;
 }
 

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <set>
 
 #include "internal.h"
 #include "system.h"
@@ -30,6 +31,8 @@ std::string shippedFolder;
 std::string lastError;
 // Why the last read failed.
 ReadFailure lastRead = ReadFailure::kNone;
+// The files refused for not being regular ones, each named once.
+std::set<std::string> refusedFiles;
 
 bool Failed(int error) {
   NoteFileError(error);
@@ -86,7 +89,10 @@ FILE* detail::OpenToRead(const std::string& name) {
   bool known = fd >= 0 ? fstat(fd, &st) == 0 : stat(path.c_str(), &st) == 0;
   if (known && !S_ISREG(st.st_mode)) {
     if (fd >= 0) close(fd);
-    std::fprintf(stderr, "vexlan: %s is not a regular file: not read\n", Escaped(path).c_str());
+    // Said once a run, however often the game comes back to the file.
+    if (refusedFiles.insert(path).second) {
+      std::fprintf(stderr, "vexlan: %s is not a regular file: not read\n", Escaped(path).c_str());
+    }
     lastRead = ReadFailure::kNotRegular;
     return nullptr;
   }

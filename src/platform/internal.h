@@ -11,7 +11,8 @@ namespace plat::detail {
 
 // The one way the platform opens a file to read (where Locate says):
 // without blocking, and only a regular file; anything else is refused with
-// one line on stderr. Null when it cannot be read (LastReadFailure says why).
+// one line on stderr (once a run). Null when it cannot be read
+// (LastReadFailure says why).
 FILE* OpenToRead(const std::string& name);
 
 bool GfxInit(const Options& options);
