@@ -45,7 +45,7 @@ struct OnlinePair {
     explicit Machine(uint32_t seed) : input(seed) {}
   };
   Machine host{21}, joiner{22};
-  std::function<double()> clock_;  // given to the sessions of a pair made of links
+  std::function<double()> sessionClock;  // given to the sessions of a pair made of links
 
   // Over links in memory, or with `loopback` over the network's own
   // loopback (UDP on 127.0.0.1), both seen through the simulated network.
@@ -78,14 +78,14 @@ struct OnlinePair {
   // later (Join).
   OnlinePair(std::unique_ptr<plat::Link> hostLink, std::unique_ptr<plat::Link> joinerLink,
              std::function<double()> clock = nullptr)
-      : clock_(clock ? std::move(clock) : [this] { return now; }) {
-    host.session =
-        std::make_unique<online::Session>(std::move(hostLink), HelloOf(true), -1, 777, clock_);
+      : sessionClock(clock ? std::move(clock) : [this] { return now; }) {
+    host.session = std::make_unique<online::Session>(std::move(hostLink), HelloOf(true), -1, 777,
+                                                     sessionClock);
     if (joinerLink) Join(std::move(joinerLink));
   }
   void Join(std::unique_ptr<plat::Link> link) {
     joiner.session =
-        std::make_unique<online::Session>(std::move(link), HelloOf(false), -1, 0, clock_);
+        std::make_unique<online::Session>(std::move(link), HelloOf(false), -1, 0, sessionClock);
   }
   bool Ready() const { return host.session != nullptr; }
 
