@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Two copies of the real program in two windows under Xvfb play online over
-# loopback: a host and a partner meet and start one game; the partner's
+# loopback: a host and a partner meet and start one game with the delay the
+# partner named; the partner's
 # Escape takes it back to its title and the host is told, in one line;
 # both quit on Escape. Then a partner whose graphics set differs is refused
 # on both with one line naming it.
@@ -95,17 +96,18 @@ quit() {
   [ "$status" -eq 0 ] || fail "a copy exited with $status"
 }
 
-# A host, and a partner joining it.
+# A host, and a partner joining it (with the partner's further options).
 meet() {
   start host --host "$port"
   host_wid=$wid host_pid=$pid
-  start partner --join "127.0.0.1:$port"
+  start partner --join "127.0.0.1:$port" "$@"
   partner_wid=$wid partner_pid=$pid
 }
 
-meet
-wait_line "$work/host.err" "vexlan: online: playing as player 1"
-wait_line "$work/partner.err" "vexlan: online: playing as player 2"
+# The partner names an input delay: both play with it, and both say so.
+meet --delay 2
+wait_line "$work/host.err" "vexlan: online: playing as player 1, input delay 2 frames (named by the partner)"
+wait_line "$work/partner.err" "vexlan: online: playing as player 2, input delay 2 frames (as you named it)"
 # Both play; the partner flaps, then leaves.
 key "$partner_wid" space space space
 key "$partner_wid" Escape
@@ -123,4 +125,4 @@ wait_line "$work/host.err" "vexlan: online: the partner's game differs: graphics
 wait_line "$work/partner.err" "vexlan: online: the partner's game differs: graphics set 1 (this is set 2)"
 quit "$partner_wid" "$partner_pid"
 quit "$host_wid" "$host_pid"
-echo "two copies met, played, parted and refused a different graphics set"
+echo "two copies met with the partner's delay, played, parted and refused a different graphics set"

@@ -1,5 +1,6 @@
-// Links to another machine: ENet on loopback, two ends in memory, and the
-// simulated network the online tests play through.
+// Links to another machine: ENet on loopback (with strangers at the host),
+// two ends in memory, and the simulated network the online tests play
+// through.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -9,6 +10,7 @@
 #include <thread>
 
 #include "platform/link.h"
+#include "support/udp_relay.h"
 
 namespace {
 
@@ -40,16 +42,19 @@ TEST(Link, HostAndPartnerMeetOnLoopbackTalkBothWaysAndSeeTheOtherLeave) {
   int port = 0;
   std::unique_ptr<plat::Link> host = HostSomewhere(port);
   std::unique_ptr<plat::Link> partner = plat::Join("127.0.0.1", port);
+  EXPECT_EQ(partner->Partner(), "127.0.0.1:" + std::to_string(port));
+  ASSERT_TRUE(Until([&] { return partner->State() == plat::LinkState::kConnected; },
+                    {host.get(), partner.get()}));
+  // The host is connecting until it takes the partner at its first word.
   EXPECT_EQ(host->State(), plat::LinkState::kConnecting);
-  ASSERT_TRUE(Until(
-      [&] {
-        return host->State() == plat::LinkState::kConnected &&
-               partner->State() == plat::LinkState::kConnected;
-      },
-      {host.get(), partner.get()}));
+  std::string message;
+  partner->Send("hello");
+  ASSERT_TRUE(Until([&] { return host->Receive(message); }, {host.get(), partner.get()}));
+  EXPECT_EQ(message, "hello");
+  host->Accept();
+  EXPECT_EQ(host->State(), plat::LinkState::kConnected);
 
   std::map<std::string, int> heard;
-  std::string message;
   for (int i = 0; i < 20; ++i) {
     host->Send("to partner " + std::to_string(i));
     partner->Send("to host " + std::to_string(i));
@@ -70,18 +75,15 @@ TEST(Link, HostAndPartnerMeetOnLoopbackTalkBothWaysAndSeeTheOtherLeave) {
   EXPECT_EQ(partner->State(), plat::LinkState::kClosed);
   partner.reset();
   ASSERT_TRUE(Until([&] { return host->State() == plat::LinkState::kClosed; }, {host.get()}));
-  EXPECT_EQ(host->Why(), "the partner left");
+  EXPECT_EQ(host->Why(), "the partner closed the connection");
 }
 
-TEST(Link, AHostThatIsNotThereOrCannotBeFoundClosesTheLinkWithAReason) {
+// A link waits for its partner as long as it is asked to (whoever uses it
+// decides when a silence is too long); a host that cannot be found or a
+// port that cannot be had is said at once.
+TEST(Link, AHostThatCannotBeFoundOrAPortThatCannotBeHadIsSaid) {
   int port = 0;
-  // A port just had and given back: nobody answers there.
   HostSomewhere(port).reset();
-  std::unique_ptr<plat::Link> nobody = plat::Join("127.0.0.1", port);
-  ASSERT_TRUE(
-      Until([&] { return nobody->State() == plat::LinkState::kClosed; }, {nobody.get()}, 30));
-  EXPECT_EQ(nobody->Why(), "no answer from 127.0.0.1:" + std::to_string(port));
-
   std::unique_ptr<plat::Link> nameless = plat::Join("no-such-host.invalid", port);
   ASSERT_TRUE(
       Until([&] { return nameless->State() == plat::LinkState::kClosed; }, {nameless.get()}, 30));
@@ -92,6 +94,57 @@ TEST(Link, AHostThatIsNotThereOrCannotBeFoundClosesTheLinkWithAReason) {
   std::unique_ptr<plat::Link> first = HostSomewhere(taken);
   EXPECT_EQ(plat::Listen(taken, error), nullptr);
   EXPECT_NE(error.find(std::to_string(taken)), std::string::npos) << error;
+}
+
+// Strangers against a waiting host: forged connects from another machine
+// that fill every place it has, and a connection that says nothing. The
+// partner meets the host while they are still there, and once it is
+// accepted the silent one, and any later comer, is told the host has a
+// partner.
+TEST(Link, StrangersCannotKeepThePartnerFromAWaitingHost) {
+  int port = 0;
+  std::unique_ptr<plat::Link> host = HostSomewhere(port);
+  ForgedConnects forged;
+  ASSERT_TRUE(forged.Learn());
+  std::unique_ptr<plat::Link> silent = plat::Join("127.0.0.1", port);
+  ASSERT_TRUE(Until([&] { return silent->State() == plat::LinkState::kConnected; },
+                    {host.get(), silent.get()}));
+  for (int i = 0; i < 40; ++i) forged.Send(port);
+  host->Service();
+
+  std::unique_ptr<plat::Link> partner = plat::Join("127.0.0.1", port);
+  std::string message;
+  bool sent = false;
+  // Met well before a host drops a connection that has not greeted.
+  ASSERT_TRUE(Until(
+      [&] {
+        if (!sent && partner->State() == plat::LinkState::kConnected) {
+          partner->Send("hello");
+          sent = true;
+        }
+        return host->Receive(message);
+      },
+      {host.get(), partner.get(), silent.get()}, plat::kGreetWithinMs / 2000.0));
+  EXPECT_EQ(message, "hello");
+  EXPECT_EQ(silent->State(), plat::LinkState::kConnected);
+  host->Accept();
+  EXPECT_EQ(host->State(), plat::LinkState::kConnected);
+  host->Send("welcome");
+  ASSERT_TRUE(Until([&] { return partner->Receive(message); }, {host.get(), partner.get()}));
+  EXPECT_EQ(message, "welcome");
+
+  std::unique_ptr<plat::Link> late = plat::Join("127.0.0.1", port);
+  ASSERT_TRUE(Until(
+      [&] {
+        return silent->State() == plat::LinkState::kClosed &&
+               late->State() == plat::LinkState::kClosed;
+      },
+      {host.get(), partner.get(), silent.get(), late.get()}));
+  const std::string busy =
+      "the host at 127.0.0.1:" + std::to_string(port) + " already has a partner";
+  EXPECT_EQ(silent->Why(), busy);
+  EXPECT_EQ(late->Why(), busy);
+  EXPECT_EQ(partner->State(), plat::LinkState::kConnected);
 }
 
 TEST(Link, HostAndPortAreSplitOrRefused) {
@@ -164,5 +217,5 @@ TEST(Link, TheSimulatedNetworkDelaysJittersDropsDuplicatesAndReorders) {
 
   sent->Close();
   EXPECT_EQ(b->State(), plat::LinkState::kClosed);
-  EXPECT_EQ(b->Why(), "the partner left");
+  EXPECT_EQ(b->Why(), "the partner closed the connection");
 }

@@ -1,5 +1,7 @@
 #include "common/sound.h"
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 
 #include "platform/system.h"
@@ -51,4 +53,17 @@ void LoadSounds() {
 
 const plat::SoundPtr& Song(int n) {
   return n == 2 ? Song2 : n == 3 ? Song3 : n == 4 ? Song4 : Song1;
+}
+
+std::vector<uint32_t> SfxLengths() {
+  std::vector<uint32_t> lengths;
+  for (const ManifestEntry& entry : kSoundManifest) {
+    int64_t frames = *entry.handle ? plat::SoundFrames(entry.handle->get()) : 0;
+    lengths.push_back(static_cast<uint32_t>(std::clamp<int64_t>(frames, 0, UINT32_MAX)));
+  }
+  return lengths;
+}
+
+const char* SfxFile(size_t index) {
+  return index < std::size(kSoundManifest) ? kSoundManifest[index].file : "";
 }

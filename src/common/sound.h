@@ -3,6 +3,9 @@
 // game's PlaySfx (world/sound.h).
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include "platform/audio.h"
 
 // Sound effects, in manifest order, and the songs.
@@ -17,3 +20,8 @@ extern plat::Channel MusicChannel, UploadChannel;
 void LoadSounds();
 // The song of a number, 1..4.
 const plat::SoundPtr& Song(int n);
+// How long each effect plays in mixer frames (0 for one not loaded), in
+// manifest order: the rules time effects, so two machines playing one game
+// must agree on them. SfxFile names the effect of an index ("sfx/bump.wav").
+std::vector<uint32_t> SfxLengths();
+const char* SfxFile(size_t index);

@@ -5,6 +5,7 @@
 
 #include "common/defaults.h"
 #include "common/flow.h"
+#include "common/sound.h"
 #include "present/present.h"
 #include "rules/game.h"
 #include "world/digest.h"
@@ -75,13 +76,31 @@ std::string Differences(const Hello& mine, const Hello& theirs) {
   if (theirs.version != mine.version) {
     items.push_back("version " + Printable(theirs.version) + " (this is " + mine.version + ")");
   }
-  if (theirs.graphicsSet != mine.graphicsSet) {
-    items.push_back("graphics set " + std::to_string(theirs.graphicsSet + 1) + " (this is set " +
-                    std::to_string(mine.graphicsSet + 1) + ")");
-  } else if (theirs.pictures != mine.pictures) {
-    items.push_back("collision pictures");
+  // The rest of a hello of another protocol is not known.
+  if (theirs.protocol == mine.protocol) {
+    if (theirs.graphicsSet != mine.graphicsSet) {
+      items.push_back("graphics set " + std::to_string(theirs.graphicsSet + 1) + " (this is set " +
+                      std::to_string(mine.graphicsSet + 1) + ")");
+    } else if (theirs.pictures != mine.pictures) {
+      items.push_back("collision pictures");
+    }
+    if (theirs.rules != mine.rules) items.push_back("rules");
+    if (theirs.sounds.size() != mine.sounds.size()) {
+      items.push_back("sound effects");
+    } else {
+      std::vector<size_t> differ;
+      for (size_t i = 0; i < mine.sounds.size(); ++i) {
+        if (theirs.sounds[i] != mine.sounds[i]) differ.push_back(i);
+      }
+      // Two by name, so that the line fits the screen.
+      std::string named;
+      for (size_t i = 0; i < differ.size() && i < 2; ++i) {
+        named += (i ? ", " : " ") + std::string(SfxFile(differ[i]));
+      }
+      if (differ.size() > 2) named += " and " + std::to_string(differ.size() - 2) + " more";
+      if (!differ.empty()) items.push_back((differ.size() > 1 ? "sounds" : "sound") + named);
+    }
   }
-  if (theirs.rules != mine.rules) items.push_back("rules");
   if (items.empty()) return {};
   std::string line = "the partner's game differs: ";
   for (size_t i = 0; i < items.size(); ++i) line += (i ? "; " : "") + items[i];
@@ -97,6 +116,7 @@ Session::Session(std::unique_ptr<plat::Link> link, const Hello& hello, int input
       seed_(seed),
       now_(std::move(nowMs)),
       before_(new GameValue[kRing]) {
+  hello_.inputDelay = static_cast<int8_t>(delay_);
   lastHeard_ = now_();
 }
 
@@ -118,12 +138,24 @@ void Session::End(const std::string& why) {
   link_->Close();
 }
 
+void Session::Part(ByeReason reason, const std::string& why, int frame) {
+  if (phase_ == Phase::kEnded) return;
+  if (link_->State() == plat::LinkState::kConnected) {
+    Message bye;
+    bye.kind = Message::kBye;
+    bye.bye = reason;
+    bye.byeFrame = frame;
+    // Twice, a sending apart, so that one datagram lost on the way does not
+    // leave the partner guessing why.
+    Send(bye);
+    link_->Service();
+    Send(bye);
+  }
+  End(why);
+}
+
 void Session::Leave() {
-  Message bye;
-  bye.kind = Message::kBye;
-  bye.bye = ByeReason::kLeft;
-  if (link_->State() == plat::LinkState::kConnected) Send(bye);
-  End("");
+  Part(ByeReason::kLeft, "");
 }
 
 int Session::Frame(const ControlInput& local) {
@@ -133,9 +165,17 @@ int Session::Frame(const ControlInput& local) {
   Message m;
   while (phase_ != Phase::kEnded && link_->Receive(bytes)) {
     if (!Decode(bytes, m)) continue;
+    if (phase_ == Phase::kConnecting) {
+      // A greeting makes a partner of whoever sent it (a host's link takes
+      // it, and turns every other connection away) unless it is gone
+      // meanwhile. Until then nothing counts: strangers and connections
+      // that say nothing leave the hosting as it was.
+      if (m.kind != Message::kHello) continue;
+      link_->Accept();
+      if (link_->State() != plat::LinkState::kConnected) continue;
+      phase_ = Phase::kGreeting;
+    }
     lastHeard_ = now_();
-    // A message is a partner, whatever the link has said of it yet.
-    if (phase_ == Phase::kConnecting) phase_ = Phase::kGreeting;
     Receive(m);
   }
   if (phase_ == Phase::kEnded) return 0;
@@ -145,14 +185,20 @@ int Session::Frame(const ControlInput& local) {
   }
   double now = now_();
   if (phase_ == Phase::kConnecting) {
-    // The host waits for a partner as long as its player likes; joining
-    // gives up by the link's own timeout.
-    if (link_->State() != plat::LinkState::kConnected) return 0;
+    if (link_->State() != plat::LinkState::kConnected) {
+      // The host waits for a partner as long as its player likes; a joiner
+      // waits for the host as long as for a silent partner.
+      if (!host_ && now - lastHeard_ > kSilenceMs) {
+        std::string where = link_->Partner();
+        End("no answer from " + (where.empty() ? std::string("the host") : where));
+      }
+      return 0;
+    }
     phase_ = Phase::kGreeting;
     lastHeard_ = now;
   }
   if (now - lastHeard_ > kSilenceMs) {
-    End("no word from the partner for 5 seconds");
+    Part(ByeReason::kNoWord, "no word from the partner for 5 seconds");
     return 0;
   }
   if (phase_ == Phase::kGreeting) {
@@ -242,7 +288,9 @@ void Session::Greet() {
     }
     return;
   }
-  int delay = delay_;
+  // The larger of the delays the two players named: the one who asked for
+  // more wanted fewer corrections, and both machines must play the same.
+  int delay = std::max(delay_, partnerDelay_);
   if (delay < 0) {
     // The partner's controls arrive about half a round trip late (a ping
     // waits up to a frame on each side to be answered and read: one frame
@@ -287,14 +335,11 @@ void Session::Receive(const Message& m) {
         // partner can name the difference too.
         lastHello_ = -1e9;
         Greet();
-        Message bye;
-        bye.kind = Message::kBye;
-        bye.bye = ByeReason::kMismatch;
-        Send(bye);
-        End(differs);
+        Part(ByeReason::kMismatch, differs);
         break;
       }
       partnerGreeted_ = true;
+      partnerDelay_ = m.hello.inputDelay;
       greetedAt_ = now_();
       break;
     }
@@ -339,6 +384,9 @@ void Session::Receive(const Message& m) {
         case ByeReason::kDiffer:
           differedAt_ = std::max(m.byeFrame, 1);
           End("the two games differ at frame " + std::to_string(differedAt_));
+          break;
+        case ByeReason::kNoWord:
+          End("the partner heard nothing from this machine for 5 seconds");
           break;
       }
       break;
@@ -461,12 +509,8 @@ void Session::CheckDigests() {
     }
     if (mine->second != it->second) {
       differedAt_ = it->first;
-      Message bye;
-      bye.kind = Message::kBye;
-      bye.bye = ByeReason::kDiffer;
-      bye.byeFrame = differedAt_;
-      Send(bye);
-      End("the two games differ at frame " + std::to_string(differedAt_));
+      Part(ByeReason::kDiffer, "the two games differ at frame " + std::to_string(differedAt_),
+           differedAt_);
       return;
     }
     it = partnerDigests_.erase(it);

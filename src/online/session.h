@@ -25,7 +25,9 @@ namespace online {
 // that the game waits for them.
 constexpr int kWindow = 10;
 constexpr int kDigestEvery = 60;
-// The longest the partner may say nothing before the game is given up.
+// The longest the partner may say nothing before the game is given up (any
+// message is a sign of life), and the longest a joiner waits for the host
+// to answer.
 constexpr double kSilenceMs = 5000;
 
 // What frame `frame` of a game played online takes from outside: a clock of
@@ -34,8 +36,8 @@ FrameInput SharedFrameInput(int frame, const ControlInput& controls);
 // A game both machines start alike: the game's value from its start, the
 // host's seed, the rules at their shipped volumes, no hidden mode.
 void StartSharedGame(uint32_t seed);
-// What differs between two machines' hellos, as one line; empty when they
-// may play together.
+// What differs between two machines' hellos, as one line naming each
+// difference (the sound files by name); empty when they may play together.
 std::string Differences(const Hello& mine, const Hello& theirs);
 
 struct SessionFigures {
@@ -51,9 +53,11 @@ class Session {
  public:
   enum class Phase { kConnecting, kGreeting, kPlaying, kOver, kEnded };
 
-  // `hello` is this machine's; `inputDelay` -1 lets the host choose it from
-  // the round trip; `seed` is used by the host. `nowMs` is the clock the
-  // session measures silence and round trips by.
+  // `hello` is this machine's; `inputDelay` is the delay this machine's
+  // player named (-1 none): the game takes the larger of the two players'
+  // and, when neither named one, the host chooses it from the round trip.
+  // `seed` is used by the host. `nowMs` is the clock the session measures
+  // silence and round trips by.
   Session(std::unique_ptr<plat::Link> link, const Hello& hello, int inputDelay, uint32_t seed,
           std::function<double()> nowMs);
   ~Session();
@@ -71,7 +75,10 @@ class Session {
   // game is over as the rules say).
   const std::string& Why() const { return why_; }
   int LocalPlayer() const { return host_ ? 0 : 1; }
+  // The game's input delay once it plays.
   int InputDelay() const { return delay_; }
+  // The delay the partner's player named, -1 none (known once greeted).
+  int PartnerDelay() const { return partnerDelay_; }
   uint32_t Seed() const { return seed_; }
   // The last frame stepped, and the last both players' controls are known
   // for.
@@ -102,6 +109,8 @@ class Session {
   void CheckDigests();
   void Send(const Message& m);
   void End(const std::string& why);
+  // Tells the partner why this machine ends the session, then ends it.
+  void Part(ByeReason reason, const std::string& why, int frame = 0);
   PlayerFrame Partners(int frame) const;
   bool ShouldSkip();
 
@@ -116,6 +125,7 @@ class Session {
   double lastHeard_ = 0, lastHello_ = -1e9, lastPing_ = -1e9, greetedAt_ = 0;
   int64_t ticks_ = 0;  // frames of the display seen
   bool partnerGreeted_ = false;
+  int partnerDelay_ = -1;
   uint32_t pingNumber_ = 0;
   std::vector<std::pair<uint32_t, double>> pingsOut_;
   std::vector<double> roundTrips_;

@@ -1,6 +1,7 @@
 #include "online/wire.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "common/bytes.h"
 
@@ -129,6 +130,11 @@ std::string Encode(const Message& m) {
       PutU64(out, m.hello.rules);
       PutU64(out, m.hello.pictures);
       out += static_cast<char>(m.hello.graphicsSet);
+      out += static_cast<char>(std::min(m.hello.sounds.size(), kMaxSounds));
+      for (size_t i = 0; i < m.hello.sounds.size() && i < kMaxSounds; ++i) {
+        PutVarint(out, m.hello.sounds[i]);
+      }
+      out += static_cast<char>(m.hello.inputDelay);
       break;
     case Message::kBegin:
       PutU32(out, m.begin.seed);
@@ -165,13 +171,26 @@ bool Decode(const std::string& bytes, Message& out) {
       uint8_t lo = 0, hi = 0, host = 0;
       if (!r.Bytes(4, magic) || magic.compare(0, 4, kMagic, 4) != 0) return false;
       if (!r.Byte(lo) || !r.Byte(hi) || !r.Byte(host) || host > 1) return false;
+      out.hello = Hello{};
       out.hello.protocol = static_cast<uint16_t>(lo | hi << 8);
       out.hello.host = host == 1;
-      if (!r.Text(kMaxVersion, out.hello.version) || !r.U64(out.hello.rules) ||
-          !r.U64(out.hello.pictures) || !r.Byte(out.hello.graphicsSet) ||
-          out.hello.graphicsSet > 1) {
+      if (!r.Text(kMaxVersion, out.hello.version)) return false;
+      // Another protocol's hello is read as far as every protocol agrees.
+      if (out.hello.protocol != kProtocol) return true;
+      uint8_t sounds = 0, delay = 0;
+      if (!r.U64(out.hello.rules) || !r.U64(out.hello.pictures) || !r.Byte(out.hello.graphicsSet) ||
+          out.hello.graphicsSet > 1 || !r.Byte(sounds) || sounds > kMaxSounds) {
         return false;
       }
+      out.hello.sounds.resize(sounds);
+      for (uint32_t& length : out.hello.sounds) {
+        uint64_t wide = 0;
+        if (!r.Varint(wide, 35) || wide > UINT32_MAX) return false;
+        length = static_cast<uint32_t>(wide);
+      }
+      if (!r.Byte(delay)) return false;
+      out.hello.inputDelay = static_cast<int8_t>(delay);
+      if (out.hello.inputDelay < -1 || out.hello.inputDelay > 4) return false;
       break;
     }
     case Message::kBegin:
@@ -191,7 +210,7 @@ bool Decode(const std::string& bytes, Message& out) {
       break;
     case Message::kBye: {
       uint8_t reason = 0;
-      if (!r.Byte(reason) || reason > static_cast<uint8_t>(ByeReason::kDiffer) ||
+      if (!r.Byte(reason) || reason > static_cast<uint8_t>(ByeReason::kNoWord) ||
           !r.Frame(out.byeFrame)) {
         return false;
       }

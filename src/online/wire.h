@@ -12,8 +12,10 @@
 
 namespace online {
 
-// Raised whenever the messages or what a step takes from them change.
-constexpr uint16_t kProtocol = 1;
+// Raised whenever the messages or what a step takes from them change. A
+// hello's protocol, role and version stay where they are in every protocol,
+// so that a machine can name a partner's that it does not speak.
+constexpr uint16_t kProtocol = 2;
 
 // One player's controls for one frame: each of its seven controls' two
 // sources as a byte (held, level, key and the presses since the last frame,
@@ -32,9 +34,14 @@ struct Hello {
   bool host = false;
   std::string version;      // the program's, up to 64 bytes
   uint64_t rules = 0;       // the rules' own check
-  uint64_t pictures = 0;    // the collision pictures of the graphics set in use
+  uint64_t pictures = 0;    // what collides in the pictures of the graphics set in use
   uint8_t graphicsSet = 0;  // 0 or 1
+  // How long each sound effect plays, in mixer frames, in the order of the
+  // game's effects (the rules time them): up to kMaxSounds.
+  std::vector<uint32_t> sounds;
+  int8_t inputDelay = -1;  // the delay this machine's player named, 0 to 4; -1 none
 };
+constexpr size_t kMaxSounds = 64;
 
 // How the host starts the game.
 struct Begin {
@@ -58,7 +65,10 @@ struct Digest {
   uint64_t value = 0;
 };
 
-enum class ByeReason : uint8_t { kLeft = 0, kMismatch = 1, kDiffer = 2 };
+// Why a machine ends the session, as its partner is told: its player left,
+// the partner's game is not its own, the two games differ, or it heard
+// nothing from the partner for the silence limit.
+enum class ByeReason : uint8_t { kLeft = 0, kMismatch = 1, kDiffer = 2, kNoWord = 3 };
 
 struct Message {
   enum Kind : uint8_t {

@@ -3,6 +3,10 @@
 // makes whole. Every call returns at once: a link is moved on by Service
 // once a frame, so nothing that waits for the network freezes the window.
 //
+// A link never gives up on a quiet partner by itself: whoever uses it decides
+// how long a silence may last (the session counts any message as a sign of
+// life), so every kind of link keeps the same promise.
+//
 // Over the network a link is ENet's (one UDP port, IPv4); in tests two ends
 // can be joined in memory, and any link can be seen through a simulated
 // network that delays, jitters, drops, duplicates and reorders.
@@ -19,6 +23,8 @@ namespace plat {
 constexpr size_t kMaxMessage = 1200;
 // The port a game is hosted on when none is named.
 constexpr int kDefaultPort = 26261;
+// How long a host keeps a connection that has not been accepted.
+constexpr int kGreetWithinMs = 5000;
 
 enum class LinkState { kConnecting, kConnected, kClosed };
 
@@ -37,10 +43,19 @@ class Link {
   virtual void Send(const std::string& message) = 0;
   // The next message that has arrived; false when there is none.
   virtual bool Receive(std::string& message) = 0;
+  // A host's link takes the sender of the message received last as its
+  // partner (its user found it a partner's greeting) and turns every other
+  // connection away. Until then it is connecting: it receives from whoever
+  // has connected and sends to nobody. Nothing on a joiner's link, whose
+  // partner is the host it named.
+  virtual void Accept() = 0;
   virtual LinkState State() const = 0;
-  // Once closed: why, in a few words ("the partner left", "no answer from
-  // 10.0.0.2:26261").
+  // Once closed: why, in a few words ("the partner closed the connection",
+  // "the host at 10.0.0.2:26261 already has a partner").
   virtual std::string Why() const = 0;
+  // Whom the link is with as this end named it ("10.0.0.2:26261"); empty
+  // when the partner came to this end.
+  virtual std::string Partner() const = 0;
   // Sends what is queued and closes this end. Over the network the partner
   // sees the link close when this end is destroyed, after what was queued.
   virtual void Close() = 0;
@@ -48,7 +63,10 @@ class Link {
 };
 
 // Waits on `port` (all addresses) for one partner; null with `error` when
-// the port cannot be had.
+// the port cannot be had. Strangers cannot hold the place: a connection that
+// has not been accepted within kGreetWithinMs is dropped, and one that
+// arrives when every place is taken makes room by dropping a connection not
+// yet accepted (first from the address holding the most).
 std::unique_ptr<Link> Listen(int port, std::string& error);
 // Joins the game hosted at `host` (a name or an address) on `port`. A name
 // is looked up without holding the caller; the link closes with a reason

@@ -3,7 +3,8 @@
 #pragma once
 
 // Font frame of a character (upper-cased first); `previous` is the frame of
-// the character before it (0 for the first), which unknown characters repeat.
+// the character before it (0 for the first), which characters the font has
+// no glyph for repeat. Nothing the game draws has one (see FontHas).
 inline int FontFrameOf(char c, int previous) {
   if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   if (c >= '0' && c <= '9') return c - 47;
@@ -27,9 +28,17 @@ inline int FontFrameOf(char c, int previous) {
       return 44;
     case '!':
       return 45;
+    case '\'':
+      return 37;
+    case '?':
+      return 46;
     case '#':
     case '*':
       return 47;
+    case ';':
+      return 48;
+    case '(':
+      return 49;
     case ')':
       return 50;
     case '%':
@@ -44,7 +53,20 @@ inline int FontFrameOf(char c, int previous) {
       return 55;
     case '_':
       return 56;
+    case '[':
+      return 57;
+    case ']':
+      return 58;
+    case '\\':
+      return 59;
+    case '`':
+      return 60;
     default:
       return previous;
   }
+}
+
+// Whether the font has a glyph for the character.
+inline bool FontHas(char c) {
+  return FontFrameOf(c, -1) >= 0;
 }

@@ -44,6 +44,15 @@ void DrawOptionText(const std::string& text, int y) {
   DrawFontText(text, 362, y);
 }
 
+std::string Drawable(const std::string& text) {
+  std::string out = text;
+  for (char& c : out) {
+    // The life icons stand for no character.
+    if (!FontHas(c) || c == '>' || c == '^') c = '?';
+  }
+  return out;
+}
+
 std::string GroupThousands(const std::string& digits) {
   size_t n = digits.size();
   if (n < 4 || n > 6) return digits;

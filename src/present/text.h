@@ -12,5 +12,9 @@ void DrawFontText(const std::string& text, int x, int y);
 int CentredX(const std::string& text);
 // The same with the pen starting at the options screen's value column.
 void DrawOptionText(const std::string& text, int y);
+// Text from outside (a partner's version, a host's name) as the font can
+// draw it: each character it has no glyph for (or whose glyph is a life
+// icon) becomes '?'.
+std::string Drawable(const std::string& text);
 // "1234" -> "1,234" for 4 to 6 characters; any other length unchanged.
 std::string GroupThousands(const std::string& digits);

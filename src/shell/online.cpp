@@ -1,11 +1,14 @@
 #include "shell/online.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <random>
+#include <vector>
 
 #include "common/flow.h"
 #include "common/settings.h"
+#include "common/sound.h"
 #include "common/units.h"
 #include "online/session.h"
 #include "persist/bindings.h"
@@ -33,36 +36,44 @@ constexpr int kLingerMs = 2000;
 // How long a line saying why the session ended stays up unless a key goes.
 constexpr int kNoticeMs = 8000;
 
-online::Hello ThisMachine(bool host) {
-  online::Hello hello;
-  hello.host = host;
-  hello.version = VEXLAN_VERSION;
-  hello.rules = RulesDigest();
-  hello.pictures = CollisionPicturesDigest();
-  hello.graphicsSet = static_cast<uint8_t>(Settings.GfxSet == 1 ? 1 : 0);
-  return hello;
+// Where the game's input delay came from, for the player's terminal.
+std::string DelayOrigin(int named, const online::Session& session) {
+  int partner = session.PartnerDelay();
+  if (named >= 0 && partner >= 0) {
+    return "you named " + std::to_string(named) + ", the partner " + std::to_string(partner) +
+           ": the larger counts";
+  }
+  if (partner >= 0) return "named by the partner";
+  if (named >= 0) return "as you named it";
+  return "chosen from the round trip";
 }
 
-void DrawLines(const std::string (&lines)[3]) {
+// Lines on the title picture, one under another, each within the screen's
+// width (a longer one is wrapped at its spaces), at most four.
+void DrawLines(const std::vector<std::string>& lines) {
+  // 32 glyphs of trunc(8 x ScaleX) pixels fit the 588 of the screen.
+  constexpr size_t kWidth = 32;
+  constexpr size_t kMostRows = 4;
+  std::vector<std::string> rows;
+  for (const std::string& line : lines) {
+    // A line may carry a host's name or a partner's version.
+    std::string rest = Drawable(line);
+    do {
+      size_t at = rest.size() <= kWidth ? rest.size() : rest.rfind(' ', kWidth);
+      if (at == std::string::npos || at == 0) at = kWidth;
+      rows.push_back(rest.substr(0, at));
+      rest = rest.substr(std::min(rest.size(), at + (at < rest.size() && rest[at] == ' ')));
+    } while (!rest.empty() && rows.size() < kMostRows);
+  }
   BeginFrame();
   plat::DrawImage(TitleImage.get(), 0, 0, 0);
   plat::SetColor(252, 252, 252);
-  for (int i = 0; i < 3; ++i) DrawFontText(lines[i], -1, Trunc(ScaleY * (89 + 20 * i)));
+  for (size_t i = 0; i < rows.size() && i < kMostRows; ++i) {
+    DrawFontText(rows[i], -1, Trunc(ScaleY * (89 + 20 * static_cast<int>(i))));
+  }
   plat::SetColor(122, 213, 241);
   DrawFontText("Esc: back to the title", -1, Trunc(ScaleY * 169));
   plat::SetColor(255, 255, 255);
-}
-
-// A line may be longer than the screen is wide: it is split at a space.
-void SplitLine(const std::string& line, std::string& first, std::string& second) {
-  constexpr size_t kWidth = 34;
-  first = line;
-  second.clear();
-  if (line.size() <= kWidth) return;
-  size_t at = line.rfind(' ', kWidth);
-  if (at == std::string::npos) at = kWidth;
-  first = line.substr(0, at);
-  second = line.substr(line[at] == ' ' ? at + 1 : at);
 }
 
 // The line stays up until a key, a button or a while; false when the
@@ -70,8 +81,7 @@ void SplitLine(const std::string& line, std::string& first, std::string& second)
 bool ShowNotice(const std::string& line) {
   std::fprintf(stderr, "vexlan: online: %s\n", line.c_str());
   FlushInput();
-  std::string lines[3] = {"The online game is over"};
-  SplitLine(line, lines[1], lines[2]);
+  const std::vector<std::string> lines = {"The online game is over", line};
   int until = plat::Millisecs() + kNoticeMs;
   while (plat::Millisecs() < until) {
     TakeControls(ReadControls());
@@ -122,6 +132,17 @@ void BackToTitle() {
 
 }  // namespace
 
+online::Hello ThisMachine(bool host) {
+  online::Hello hello;
+  hello.host = host;
+  hello.version = VEXLAN_VERSION;
+  hello.rules = RulesDigest();
+  hello.pictures = CollisionPicturesDigest();
+  hello.graphicsSet = static_cast<uint8_t>(Settings.GfxSet == 1 ? 1 : 0);
+  hello.sounds = SfxLengths();
+  return hello;
+}
+
 bool PlayAskedOnline() {
   if (Flow.OnlineAsk == 0) return true;
   OnlineChoice choice;
@@ -152,7 +173,7 @@ bool PlayOnline(const OnlineChoice& choice) {
   uint32_t seed = entropy() ^ static_cast<uint32_t>(plat::Millisecs());
   online::Session session(std::move(link), ThisMachine(choice.host), choice.inputDelay, seed,
                           [] { return static_cast<double>(plat::Millisecs()); });
-  std::string waiting[3];
+  std::vector<std::string> waiting(3);
   if (choice.host) {
     waiting[0] = "Hosting on port " + std::to_string(choice.port);
     waiting[1] = "Waiting for a partner";
@@ -189,8 +210,9 @@ bool PlayOnline(const OnlineChoice& choice) {
         phase == online::Session::Phase::kPlaying || phase == online::Session::Phase::kOver;
     if (playing && !started) {
       started = true;
-      std::fprintf(stderr, "vexlan: online: playing as player %d, input delay %d frames\n",
-                   session.LocalPlayer() + 1, session.InputDelay());
+      std::fprintf(stderr, "vexlan: online: playing as player %d, input delay %d frames (%s)\n",
+                   session.LocalPlayer() + 1, session.InputDelay(),
+                   DelayOrigin(choice.inputDelay, session).c_str());
     }
     if (playing) {
       if (EventsHold(Event::kFlushKeys)) {

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "online/wire.h"
 #include "platform/link.h"
 
 struct OnlineChoice {
@@ -14,6 +15,10 @@ struct OnlineChoice {
   int inputDelay = -1;  // -1: chosen from the round trip
 };
 
+// This machine's hello: the program's version, the rules' own check and
+// what the rules read from the files (the pictures they collide with, the
+// length of each sound effect).
+online::Hello ThisMachine(bool host);
 // Plays a session to its end; the frame loop goes on at the title (or at
 // the name entry when the local player's score is one for the table).
 // False when the player closed the window.

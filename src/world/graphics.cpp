@@ -21,30 +21,45 @@ plat::ImagePtr TitleImage, WorldImage, WaterImage, ParticleImage, CrtImage, Font
 
 namespace {
 
-// Each image global with the picture it is loaded from, in load order, and
-// whether the title screen draws it.
+// Each image global with the picture it is loaded from, in load order,
+// whether the title screen draws it, and whether the rules collide with it.
 struct Slot {
   plat::ImagePtr* image;
   const pictures::Picture& picture;
   bool title = false;
+  bool collides = false;
 };
 
 const Slot kSlots[] = {
-    {&TitleImage, pictures::Title, true}, {&WorldImage, pictures::World},
-    {&WaterImage, pictures::Water},       {&ParticleImage, pictures::Particle},
-    {&CrtImage, pictures::Crt, true},     {&FontImage, pictures::Font, true},
-    {&EggImage, pictures::Egg, true},     {&BounderImage, pictures::Bounder},
-    {&HunterImage, pictures::Hunter},     {&ShadowImage, pictures::Shadow},
-    {&BurstImage, pictures::Burst},       {&WarpImage, pictures::Warp},
-    {&PointsImage, pictures::Points},     {&HatchedImage, pictures::Hatched},
-    {&MountImage, pictures::Mount},       {&MountsImage, pictures::Mounts},
-    {&FlameImage, pictures::Flame},       {&PalImage, pictures::Pal},
-    {&PterImage, pictures::Pter},         {&GoldImage, pictures::Gold},
-    {&ChampImage, pictures::Champ},       {&Champ2Image, pictures::Champ2},
-    {&Burst2Image, pictures::Burst2},     {&SparkImage, pictures::Spark},
-    {&RockImage, pictures::Rock},         {&RainImage, pictures::Rain},
-    {&MenuImage, pictures::Menu},         {&IcicleImage, pictures::Icicle},
-    {&CometImage, pictures::Comet},
+    {&TitleImage, pictures::Title, true},
+    {&WorldImage, pictures::World, false, true},
+    {&WaterImage, pictures::Water},
+    {&ParticleImage, pictures::Particle},
+    {&CrtImage, pictures::Crt, true},
+    {&FontImage, pictures::Font, true},
+    {&EggImage, pictures::Egg, true, true},
+    {&BounderImage, pictures::Bounder},
+    {&HunterImage, pictures::Hunter},
+    {&ShadowImage, pictures::Shadow},
+    {&BurstImage, pictures::Burst},
+    {&WarpImage, pictures::Warp},
+    {&PointsImage, pictures::Points},
+    {&HatchedImage, pictures::Hatched, false, true},
+    {&MountImage, pictures::Mount},
+    {&MountsImage, pictures::Mounts},
+    {&FlameImage, pictures::Flame},
+    {&PalImage, pictures::Pal},
+    {&PterImage, pictures::Pter, false, true},
+    {&GoldImage, pictures::Gold},
+    {&ChampImage, pictures::Champ},
+    {&Champ2Image, pictures::Champ2},
+    {&Burst2Image, pictures::Burst2},
+    {&SparkImage, pictures::Spark, false, true},
+    {&RockImage, pictures::Rock, false, true},
+    {&RainImage, pictures::Rain},
+    {&MenuImage, pictures::Menu},
+    {&IcicleImage, pictures::Icicle, false, true},
+    {&CometImage, pictures::Comet, false, true},
 };
 
 bool gRequired = false;     // set while the start-up load runs
@@ -189,13 +204,11 @@ uint64_t CollisionPicturesDigest() {
       h.Add(bits);
     }
   };
-  for (int p = 0; p < 2; ++p) {
-    add(RiderImages[p]);
-    add(RiderRiseImages[p]);
-  }
-  // All but the CRT's look, which only ever lies over the picture.
+  // The riders' pictures (the rising frame is only drawn) and those the
+  // rules collide with: a picture only drawn may differ.
+  for (const plat::ImagePtr& rider : RiderImages) add(rider);
   for (const Slot& slot : kSlots) {
-    if (slot.image != &CrtImage) add(*slot.image);
+    if (slot.collides) add(*slot.image);
   }
   return h.Value();
 }

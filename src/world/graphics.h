@@ -39,7 +39,8 @@ void LoadGraphics(int filter, bool required = false, bool titleFirst = false);
 // The pictures a title-first LoadGraphics left out, loaded as that load
 // would have; nothing when none are left.
 void LoadRestOfGraphics();
-// A digest of what the rules collide with in the pictures loaded: each
-// frame's size, anchor and solid pixels. Two machines that play one game
-// must agree on it.
+// A digest of what the rules collide with in the pictures loaded (the
+// riders, the stage, eggs, the pterodactyl and the hazards; not pictures
+// only drawn): each frame's size, anchor and solid pixels. Two machines that
+// play one game must agree on it.
 uint64_t CollisionPicturesDigest();

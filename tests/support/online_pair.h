@@ -1,11 +1,12 @@
 // Two machines playing one game online, both in one process: each has its
 // own game's value, swapped in for its frames, and the two talk over links
-// in memory seen through a simulated network, on one virtual clock. For
-// tests and the soak benchmark.
+// in memory seen through a simulated network, on one virtual clock, or over
+// the links and by the clock given. For tests and benchmarks.
 #pragma once
 
 #include <time.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -29,6 +30,7 @@ inline online::Hello HelloOf(bool host) {
   hello.version = "1.2";
   hello.rules = 0x1234;
   hello.pictures = 0x5678;
+  for (uint32_t i = 0; i < 22; ++i) hello.sounds.push_back(4000 + 100 * i);
   return hello;
 }
 
@@ -43,11 +45,13 @@ struct OnlinePair {
     explicit Machine(uint32_t seed) : input(seed) {}
   };
   Machine host{21}, joiner{22};
+  std::function<double()> sessionClock;  // given to the sessions of a pair made of links
 
   // Over links in memory, or with `loopback` over the network's own
   // loopback (UDP on 127.0.0.1), both seen through the simulated network.
   OnlinePair(const plat::NetworkFigures& net, int delay = -1,
-             online::Hello joinerHello = HelloOf(false), bool loopback = false) {
+             online::Hello joinerHello = HelloOf(false), bool loopback = false,
+             int joinerDelay = -1) {
     std::unique_ptr<plat::Link> a, b;
     if (loopback) {
       std::string error;
@@ -66,8 +70,22 @@ struct OnlinePair {
       host.session = std::make_unique<online::Session>(plat::Simulated(std::move(a), net, clock),
                                                        HelloOf(true), delay, 777, clock);
       joiner.session = std::make_unique<online::Session>(
-          plat::Simulated(std::move(b), there, clock), joinerHello, -1, 0, clock);
+          plat::Simulated(std::move(b), there, clock), joinerHello, joinerDelay, 0, clock);
     }
+  }
+  // Over the links given, a host's and a joiner's, by `clock` (ms), or by
+  // the pair's own virtual clock. With no joiner's link the joiner comes
+  // later (Join).
+  OnlinePair(std::unique_ptr<plat::Link> hostLink, std::unique_ptr<plat::Link> joinerLink,
+             std::function<double()> clock = nullptr)
+      : sessionClock(clock ? std::move(clock) : [this] { return now; }) {
+    host.session = std::make_unique<online::Session>(std::move(hostLink), HelloOf(true), -1, 777,
+                                                     sessionClock);
+    if (joinerLink) Join(std::move(joinerLink));
+  }
+  void Join(std::unique_ptr<plat::Link> link) {
+    joiner.session =
+        std::make_unique<online::Session>(std::move(link), HelloOf(false), -1, 0, sessionClock);
   }
   bool Ready() const { return host.session != nullptr; }
 
@@ -75,7 +93,7 @@ struct OnlinePair {
   // little slow, so that the two drift apart and have to level.
   void Frame(int n) {
     for (Machine* m : {&host, &joiner}) {
-      if (m == &joiner && n % 500 == 250) continue;
+      if (!m->session || (m == &joiner && n % 500 == 250)) continue;
       RestoreGame(m->game);
       ControlInput controls = m->input.Next().controls;
       double start = ThreadCpuUs();
@@ -87,7 +105,7 @@ struct OnlinePair {
     now += 1000.0 / 60;
   }
   bool Playing() const {
-    return host.session->State() == online::Session::Phase::kPlaying &&
+    return joiner.session && host.session->State() == online::Session::Phase::kPlaying &&
            joiner.session->State() == online::Session::Phase::kPlaying;
   }
 };
